@@ -1,0 +1,23 @@
+# Short commands for the common tasks; CMake presets do the real work.
+PRESET ?= debug
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc)
+
+.PHONY: all bootstrap configure build test clean
+
+all: build
+
+bootstrap:
+	@bash tools/bootstrap.sh
+
+configure: bootstrap
+	@cmake --preset $(PRESET) $(if $(CI),-DCASEBENCH_WERROR=ON) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+clean:
+	rm -rf build

@@ -1,0 +1,175 @@
+// The stand-in's KERNEL32: time of day, Sleep, error mode and last error, the
+// module handle, TLS slots, GlobalAlloc/GlobalFree and ExitProcess, on top of
+// the C and POSIX libraries.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+// Windows guarantees at least this many slots per process.
+constexpr DWORD kTlsSlots = 64;
+
+thread_local DWORD lastError = ERROR_SUCCESS;
+thread_local LPVOID tlsValues[kTlsSlots];
+bool tlsInUse[kTlsSlots];
+bool tlsExhausted = false;
+
+UINT errorMode = 0;
+
+bool localTimeHooked = false;
+SYSTEMTIME hookedLocalTime;
+void (*localTimeHook)() = nullptr;
+
+int globalAllocFailures = 0;
+int openGlobalBlocks = 0;
+
+void (*exitHandler)(UINT) = nullptr;
+
+}  // namespace
+
+void WINAPI GetLocalTime(LPSYSTEMTIME time) {
+  if (localTimeHook) localTimeHook();
+  if (localTimeHooked) {
+    *time = hookedLocalTime;
+    return;
+  }
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local;
+  localtime_r(&now.tv_sec, &local);
+  time->wYear = static_cast<WORD>(local.tm_year + 1900);
+  time->wMonth = static_cast<WORD>(local.tm_mon + 1);
+  time->wDayOfWeek = static_cast<WORD>(local.tm_wday);
+  time->wDay = static_cast<WORD>(local.tm_mday);
+  time->wHour = static_cast<WORD>(local.tm_hour);
+  time->wMinute = static_cast<WORD>(local.tm_min);
+  // A leap second shows as 60 in tm; Windows never reports one.
+  time->wSecond = static_cast<WORD>(local.tm_sec > 59 ? 59 : local.tm_sec);
+  time->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
+}
+
+UINT WINAPI SetErrorMode(UINT mode) {
+  UINT previous = errorMode;
+  errorMode = mode;
+  return previous;
+}
+
+void WINAPI SetLastError(DWORD code) { lastError = code; }
+
+DWORD WINAPI GetLastError(void) { return lastError; }
+
+void WINAPI Sleep(DWORD milliseconds) {
+  timespec pause{static_cast<time_t>(milliseconds / 1000),
+                 static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&pause, &pause) != 0) {
+  }
+}
+
+DWORD WINAPI GetTickCount(void) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<DWORD>(static_cast<unsigned long long>(now.tv_sec) * 1000u +
+                            static_cast<unsigned long long>(now.tv_nsec) / 1000000u);
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
+  // The executable's own module is the only one there is; its handle is the
+  // customary image base of a 32-bit executable.
+  if (name == nullptr) return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x00400000));
+  return nullptr;
+}
+
+DWORD WINAPI TlsAlloc(void) {
+  if (!tlsExhausted) {
+    for (DWORD i = 0; i < kTlsSlots; ++i) {
+      if (!tlsInUse[i]) {
+        tlsInUse[i] = true;
+        tlsValues[i] = nullptr;
+        return i;
+      }
+    }
+  }
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return TLS_OUT_OF_INDEXES;
+}
+
+BOOL WINAPI TlsSetValue(DWORD index, LPVOID value) {
+  if (index >= kTlsSlots || !tlsInUse[index]) return FALSE;
+  tlsValues[index] = value;
+  return TRUE;
+}
+
+LPVOID WINAPI TlsGetValue(DWORD index) {
+  if (index >= kTlsSlots || !tlsInUse[index]) return nullptr;
+  SetLastError(ERROR_SUCCESS);
+  return tlsValues[index];
+}
+
+BOOL WINAPI TlsFree(DWORD index) {
+  if (index >= kTlsSlots || !tlsInUse[index]) return FALSE;
+  tlsInUse[index] = false;
+  return TRUE;
+}
+
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
+  if (globalAllocFailures > 0) {
+    --globalAllocFailures;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  // Only fixed memory is offered: the handle is the block's address.
+  void* block = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
+                                        : std::malloc(bytes ? bytes : 1);
+  if (!block) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  ++openGlobalBlocks;
+  return block;
+}
+
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
+  if (memory) {
+    std::free(memory);
+    --openGlobalBlocks;
+  }
+  return nullptr;
+}
+
+void WINAPI ExitProcess(UINT exitCode) {
+  std::fflush(nullptr);
+  if (exitHandler) exitHandler(exitCode);
+  std::exit(static_cast<int>(exitCode));
+}
+
+namespace testing_hooks {
+
+void SetLocalTime(const SYSTEMTIME& time) {
+  hookedLocalTime = time;
+  localTimeHooked = true;
+}
+
+void ClearLocalTime() { localTimeHooked = false; }
+
+void OnGetLocalTime(void (*hook)()) { localTimeHook = hook; }
+
+void ExhaustTlsSlots(bool exhausted) { tlsExhausted = exhausted; }
+
+int TlsSlotsInUse() {
+  int used = 0;
+  for (bool inUse : tlsInUse) used += inUse ? 1 : 0;
+  return used;
+}
+
+void FailNextGlobalAllocs(int count) { globalAllocFailures = count; }
+
+int OpenGlobalBlocks() { return openGlobalBlocks; }
+
+void OnExitProcess(void (*handler)(UINT)) { exitHandler = handler; }
+
+}  // namespace testing_hooks

@@ -1,0 +1,48 @@
+// Hooks into the stand-in that only tests use: they make the platform fail or
+// answer in ways that a real machine does only rarely or never on demand.
+// Nothing in the program itself includes this header.
+#pragma once
+
+#include "platform/win32.h"
+
+namespace testing_hooks {
+
+// --- character layer -------------------------------------------------------
+
+// Makes `codePage` the system ANSI code page (874 or 1250..1258); 0 goes back
+// to the code page that the locale chooses.
+void SetCodePage(UINT codePage);
+
+// --- OLE strings and COM ---------------------------------------------------
+
+// The next `count` calls of SysAllocStringByteLen fail and return NULL.
+void FailNextOleAllocations(int count);
+// OLE strings allocated and not yet freed.
+int OpenOleStrings();
+// CoInitialize calls not yet balanced by CoUninitialize.
+int ComInitializations();
+
+// --- kernel ----------------------------------------------------------------
+
+// While set, GetLocalTime returns `time` instead of the system clock.
+void SetLocalTime(const SYSTEMTIME& time);
+void ClearLocalTime();
+// Called on each GetLocalTime, before the time is read (for instance to move
+// the hooked time forward, or to disturb the floating-point state). NULL clears.
+void OnGetLocalTime(void (*hook)());
+
+// While set, TlsAlloc finds no free slot.
+void ExhaustTlsSlots(bool exhausted);
+// TLS slots allocated and not yet freed.
+int TlsSlotsInUse();
+
+// The next `count` calls of GlobalAlloc fail and return NULL.
+void FailNextGlobalAllocs(int count);
+// GlobalAlloc blocks not yet freed.
+int OpenGlobalBlocks();
+
+// Replaces what ExitProcess does after its clean-up (by default: end the
+// process). A test may throw from the handler to get control back.
+void OnExitProcess(void (*handler)(UINT exitCode));
+
+}  // namespace testing_hooks
