@@ -12,6 +12,9 @@ namespace testing_hooks {
 // Makes `codePage` the system ANSI code page (874 or 1250..1258); 0 goes back
 // to the code page that the locale chooses.
 void SetCodePage(UINT codePage);
+// Called inside each of the character functions (IsCharAlphaA, CharUpperA,
+// ...), for instance to disturb the floating-point mode. NULL clears.
+void OnCharacterFunction(void (*hook)());
 
 // --- OLE strings and COM ---------------------------------------------------
 
