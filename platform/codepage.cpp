@@ -1,0 +1,182 @@
+// The stand-in's system ANSI code page and USER32's ANSI character functions
+// (IsCharAlphaA, IsCharUpperA, IsCharLowerA, CharUpperA, CharLowerA), on the
+// generated data of codepage_data.cpp; see codepage.h.
+#include "platform/codepage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/testing.h"
+
+namespace {
+
+// The code page a test has set, 0 when the locale decides.
+UINT chosenCodePage = 0;
+// What the locale chose, read from the environment once (Windows, too, fixes
+// the system code page for the life of a process); 0 until read.
+UINT localeCodePage = 0;
+const CodePageData* current = nullptr;
+
+void (*characterHook)() = nullptr;
+
+struct LanguageCodePage {
+  const char* language;
+  UINT codePage;
+};
+
+// The code page that Windows gives a system locale of each language. Serbian
+// and Uzbek depend on the script; see CodePageForLocale.
+constexpr LanguageCodePage kLanguages[] = {
+    {"th", 874},
+    {"cs", 1250}, {"hu", 1250}, {"pl", 1250}, {"ro", 1250}, {"hr", 1250},
+    {"sk", 1250}, {"sl", 1250}, {"sq", 1250}, {"bs", 1250}, {"tk", 1250},
+    {"ru", 1251}, {"uk", 1251}, {"be", 1251}, {"bg", 1251}, {"mk", 1251},
+    {"sr", 1251}, {"kk", 1251}, {"ky", 1251}, {"mn", 1251}, {"tt", 1251},
+    {"ba", 1251}, {"tg", 1251}, {"sah", 1251},
+    {"el", 1253},
+    {"tr", 1254}, {"az", 1254}, {"uz", 1254},
+    {"he", 1255}, {"iw", 1255}, {"yi", 1255},
+    {"ar", 1256}, {"fa", 1256}, {"ur", 1256}, {"ug", 1256},
+    {"lt", 1257}, {"lv", 1257}, {"et", 1257},
+    {"vi", 1258},
+};
+
+bool EqualsIgnoringCase(const char* text, std::size_t length, const char* lowerWord) {
+  if (std::strlen(lowerWord) != length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowerWord[i]) return false;
+  }
+  return true;
+}
+
+const CodePageData& Current() {
+  if (!current) {
+    current = FindCodePageData(GetACP());
+    // GetACP only ever gives a code page that has data.
+    if (!current) std::abort();
+  }
+  return *current;
+}
+
+void CharacterFunctionEntered() {
+  if (characterHook) characterHook();
+}
+
+unsigned char ByteOf(CHAR ch) { return static_cast<unsigned char>(ch); }
+
+// CharUpperA and CharLowerA: a pointer whose high word is zero is no pointer
+// but a single character in its low byte, and the converted character comes
+// back the same way; anything else is a zero-terminated text, converted in
+// place.
+LPSTR ConvertInPlace(LPSTR text, const unsigned char* table) {
+  auto value = reinterpret_cast<std::uintptr_t>(text);
+  if ((value >> 16) == 0) {
+    return reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(table[value & 0xFF]));
+  }
+  for (unsigned char* p = reinterpret_cast<unsigned char*>(text); *p; ++p) *p = table[*p];
+  return text;
+}
+
+}  // namespace
+
+const CodePageData* FindCodePageData(UINT codePage) {
+  for (int i = 0; i < kCodePageDataCount; ++i) {
+    if (kCodePageData[i].codePage == codePage) return &kCodePageData[i];
+  }
+  return nullptr;
+}
+
+UINT CodePageForLocale(const char* locale) {
+  if (!locale) return 1252;
+  // language[_territory][.codeset][@modifier]
+  std::size_t languageLength = std::strcspn(locale, "_.@");
+  const char* at = std::strchr(locale, '@');
+  const char* modifier = at ? at + 1 : "";
+  std::size_t modifierLength = std::strlen(modifier);
+  if (EqualsIgnoringCase(locale, languageLength, "sr") &&
+      EqualsIgnoringCase(modifier, modifierLength, "latin")) {
+    return 1250;
+  }
+  if (EqualsIgnoringCase(locale, languageLength, "uz") &&
+      EqualsIgnoringCase(modifier, modifierLength, "cyrillic")) {
+    return 1251;
+  }
+  for (const LanguageCodePage& entry : kLanguages) {
+    if (EqualsIgnoringCase(locale, languageLength, entry.language)) return entry.codePage;
+  }
+  return 1252;
+}
+
+UINT CodePageFromEnvironment() {
+  static const char* const kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  for (const char* name : kVariables) {
+    const char* value = std::getenv(name);
+    if (value && *value) return CodePageForLocale(value);
+  }
+  return 1252;
+}
+
+UINT WINAPI GetACP(void) {
+  if (chosenCodePage) return chosenCodePage;
+  if (!localeCodePage) localeCodePage = CodePageFromEnvironment();
+  return localeCodePage;
+}
+
+const CodePageData& CurrentCodePageData() { return Current(); }
+
+char32_t CodePageToUnicode(unsigned char byte) { return Current().unicode[byte]; }
+
+unsigned char UnicodeToCodePage(char32_t character) {
+  const CodePageData& data = Current();
+  if (character < 0x80) return static_cast<unsigned char>(character);
+  for (int b = 0x80; b < 256; ++b) {
+    if (data.unicode[b] == character) return static_cast<unsigned char>(b);
+  }
+  return '?';
+}
+
+BOOL WINAPI IsCharAlphaA(CHAR ch) {
+  CharacterFunctionEntered();
+  return (Current().kind[ByteOf(ch)] & kCharAlpha) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsCharUpperA(CHAR ch) {
+  CharacterFunctionEntered();
+  return (Current().kind[ByteOf(ch)] & kCharUpper) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsCharLowerA(CHAR ch) {
+  CharacterFunctionEntered();
+  return (Current().kind[ByteOf(ch)] & kCharLower) ? TRUE : FALSE;
+}
+
+LPSTR WINAPI CharUpperA(LPSTR text) {
+  CharacterFunctionEntered();
+  return ConvertInPlace(text, Current().upper);
+}
+
+LPSTR WINAPI CharLowerA(LPSTR text) {
+  CharacterFunctionEntered();
+  return ConvertInPlace(text, Current().lower);
+}
+
+namespace testing_hooks {
+
+void SetCodePage(UINT codePage) {
+  if (codePage && !FindCodePageData(codePage)) {
+    std::fprintf(stderr, "SetCodePage: no data for code page %u\n", codePage);
+    std::abort();
+  }
+  chosenCodePage = codePage;
+  // Going back to the locale reads the environment again, so that a test can
+  // change it first.
+  if (!codePage) localeCodePage = 0;
+  current = nullptr;
+}
+
+void OnCharacterFunction(void (*hook)()) { characterHook = hook; }
+
+}  // namespace testing_hooks
