@@ -1,0 +1,76 @@
+// Control text, check state and cursor; see dialog_controls.h.
+//
+// These run inside a dialog's callback, often just before the program does
+// arithmetic of its own (the timed run and its report), so each reloads the
+// process's floating-point mode after its platform calls.
+#include "ui/dialog_controls.h"
+
+#include <utility>
+
+#include "core/fp_mode.h"
+
+namespace {
+
+// System cursor ids of shapes 1 to 13.
+constexpr WORD kCursorIds[13] = {
+    32512,  // 1 IDC_ARROW
+    32515,  // 2 IDC_CROSS
+    32513,  // 3 IDC_IBEAM
+    32512,  // 4 IDC_ARROW
+    32646,  // 5 IDC_SIZEALL
+    32643,  // 6 IDC_SIZENESW
+    32645,  // 7 IDC_SIZENS
+    32642,  // 8 IDC_SIZENWSE
+    32644,  // 9 IDC_SIZEWE
+    32516,  // 10 IDC_UPARROW
+    32514,  // 11 IDC_WAIT
+    32648,  // 12 IDC_NO
+    32650,  // 13 IDC_APPSTARTING
+};
+
+}  // namespace
+
+ByteString GetControlText(HWND dialog, std::int32_t id) {
+  HWND control = GetDlgItem(dialog, id);
+  int length = GetWindowTextLengthA(control);
+  ByteString text;
+  if (length > 0) {
+    // OfLength leaves room for the terminating 0 after the characters.
+    ByteString buffer = ByteString::OfLength(static_cast<std::uint32_t>(length));
+    if (!buffer.Empty()) {
+      int copied = GetWindowTextA(control, reinterpret_cast<char*>(buffer.Bytes()), length + 1);
+      // The platform's length may exceed the text it then hands over.
+      if (copied == length) {
+        text = std::move(buffer);
+      } else if (copied > 0) {
+        text = ByteString(buffer.Chars(), static_cast<std::uint32_t>(copied));
+      }
+    }
+  }
+  LoadFloatingPointMode();
+  return text;
+}
+
+void SetControlText(HWND dialog, std::int32_t id, const ByteString& text) {
+  SetWindowTextA(GetDlgItem(dialog, id), text.Chars());
+  LoadFloatingPointMode();
+}
+
+std::int32_t IsControlChecked(HWND dialog, std::int32_t id) {
+  LRESULT state = SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0);
+  LoadFloatingPointMode();
+  return static_cast<std::int32_t>(state);
+}
+
+void SetCursorShape(std::uint32_t shape) {
+  HCURSOR cursor = nullptr;
+  if (shape >= 1 && shape <= 13) {
+    cursor = static_cast<HCURSOR>(LoadImageA(nullptr, MAKEINTRESOURCE(kCursorIds[shape - 1]),
+                                             IMAGE_CURSOR, 0, 0,
+                                             LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE));
+  } else if (shape > 13) {
+    cursor = reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(shape));
+  }
+  SetCursor(cursor);
+  LoadFloatingPointMode();
+}

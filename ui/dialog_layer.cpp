@@ -1,0 +1,193 @@
+// The dialog layer: templates, controls, the modal loop and the layer's
+// dialog procedure; see dialog_layer.h.
+#include "ui/dialog_layer.h"
+
+#include "core/fp_mode.h"
+#include "ui/dialog_settings.h"
+#include "ui/dialog_template.h"
+
+namespace {
+
+struct KindRule {
+  std::int32_t kind;
+  const char* windowClass;
+  DWORD defaultStyle;
+  DWORD alwaysSet;
+  DWORD alwaysCleared;
+};
+
+// For the check box the set and cleared bits together force BS_AUTOCHECKBOX
+// whatever style is passed.
+constexpr KindRule kKindRules[] = {
+    {PushButton, "BUTTON", 0x50010000, 0x50000000, 0},
+    {CheckBox, "BUTTON", 0x50010003, 0x50000003, 0xA7FC00CC},
+    {Label, "STATIC", 0x50000000, 0x50000000, 0},
+    {TextBox, "EDIT", 0x50810080, 0x50000000, 0},
+};
+
+const KindRule* RuleFor(std::int32_t kind) {
+  for (const KindRule& rule : kKindRules) {
+    if (rule.kind == kind) return &rule;
+  }
+  return nullptr;
+}
+
+HWND OwnerOf(HWND dialog) {
+  return reinterpret_cast<HWND>(static_cast<LONG_PTR>(GetWindowLongA(dialog, GWL_HWNDPARENT)));
+}
+
+}  // namespace
+
+HWND NewDialog(HWND parent, ByteString caption, std::int32_t x, std::int32_t y,
+               std::int32_t width, std::int32_t height, DWORD style, DWORD exStyle) {
+  ThreadSettings font = CurrentThreadSettings();
+  DialogTemplateBuffer buffer;
+  const DLGTEMPLATE* dialogTemplate = BuildDialogTemplate(
+      buffer, DialogStyle(style, x, y), exStyle, x, y, width, height, caption, font);
+  // The layer's procedure sees the first messages (WM_INITDIALOG among them)
+  // already during this call; with no record yet it leaves them to the
+  // dialog manager.
+  HWND dialog =
+      CreateDialogIndirectParamA(ProgramInstance(), dialogTemplate, parent, LayerDialogProc, 0);
+  caption.Clear();
+  if (!dialog) return nullptr;
+
+  WindowRecord record{};
+  record.window = dialog;
+  record.parent = parent;
+  record.role = WindowRole::Dialog;
+  record.showCommand = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                       : (style & WS_MINIMIZE) ? SW_MINIMIZE
+                                               : SW_SHOW;
+  record.font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+  record.style = style;
+  if (!AddWindowRecord(record)) return nullptr;
+  return dialog;
+}
+
+HWND AddControl(std::int32_t kind, HWND dialog, std::int32_t id, ByteString text, std::int32_t x,
+                std::int32_t y, std::int32_t width, std::int32_t height, DWORD style,
+                DWORD exStyle) {
+  const KindRule* rule = RuleFor(kind);
+  if (!rule) return nullptr;
+
+  // The whole rectangle is converted, so that controls which touch in dialog
+  // units also touch in pixels.
+  RECT box{x, y, x + width, y + height};
+  MapDialogRect(dialog, &box);
+
+  if (style == 0) {
+    style = rule->defaultStyle;
+    if (kind == TextBox) {
+      style &= ~static_cast<DWORD>(WS_BORDER);
+      exStyle |= WS_EX_CLIENTEDGE;
+    }
+  }
+  style |= rule->alwaysSet;
+  style &= ~rule->alwaysCleared;
+
+  HWND control = CreateWindowExA(exStyle, rule->windowClass, text.Chars(), style, box.left,
+                                 box.top, box.right - box.left, box.bottom - box.top, dialog,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 ProgramInstance(), nullptr);
+  WindowRecord dialogRecord{};
+  HFONT font = FindWindowRecord(dialog, dialogRecord) ? dialogRecord.font : nullptr;
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+
+  if (control) {
+    WindowRecord record{};
+    record.window = control;
+    record.parent = dialog;
+    record.role = WindowRole::Control;
+    record.kind = kind;
+    AddWindowRecord(record);
+  }
+  if (kind == PushButton && (style & BS_DEFPUSHBUTTON)) {
+    SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(id), 0);
+  }
+  return control;
+}
+
+void RunModal(HWND dialog, DialogCallback callback, std::int32_t* result) {
+  WindowRecord record{};
+  bool known = FindWindowRecord(dialog, record);
+  if (callback) {
+    callback(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(dialog), 0);
+    RECT client{0, 0, 0, 0};
+    GetClientRect(dialog, &client);
+    WPARAM sizeType = record.showCommand == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED
+                      : record.showCommand == SW_MINIMIZE    ? SIZE_MINIMIZED
+                                                             : SIZE_RESTORED;
+    callback(dialog, WM_SIZE, sizeType,
+             MAKELPARAM(client.right - client.left, client.bottom - client.top));
+  }
+  if (!known || !SetDialogCallback(dialog, callback, result)) return;
+
+  HWND owner = OwnerOf(dialog);
+  if (owner) {
+    SendMessageA(owner, WM_CANCELMODE, 0, 0);
+    EnableWindow(owner, FALSE);
+  }
+  ShowWindow(dialog, record.showCommand);
+
+  // Polling rather than waiting: an idle dialog sleeps a millisecond and
+  // looks again. WM_QUIT is dispatched like any other message and does not
+  // end the dialog.
+  MSG msg;
+  for (;;) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (owner && !(record.style & DS_NOIDLEMSG)) {
+        SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
+      }
+      Sleep(1);
+      continue;
+    }
+    if (!(IsWindow(dialog) && IsDialogMessageA(dialog, &msg))) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (!IsWindow(dialog)) break;
+  }
+  if (owner) SetFocus(owner);
+}
+
+void EndModal(HWND dialog, std::int32_t result) {
+  SendMessageA(dialog, WM_CLOSE, 0, 0);
+  HWND owner = OwnerOf(dialog);
+  bool ownerWasDisabled = false;
+  if (owner) ownerWasDisabled = EnableWindow(owner, TRUE) != 0;
+  WindowRecord record{};
+  if (FindWindowRecord(dialog, record) && record.resultDestination) {
+    *record.resultDestination = result;
+  }
+  if (!DestroyWindow(dialog) && ownerWasDisabled) EnableWindow(owner, FALSE);
+}
+
+INT_PTR CALLBACK LayerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE) {
+    WORD state = LOWORD(wParam);
+    if (state == WA_INACTIVE || state == WA_ACTIVE || state == WA_CLICKACTIVE) return TRUE;
+  }
+  WindowRecord record{};
+  if (FindWindowRecord(dialog, record)) {
+    INT answer = 0;
+    if (record.callback) {
+      // The platform may have left the floating-point mode changed; the
+      // callback's arithmetic runs in the process's mode.
+      LoadFloatingPointMode();
+      answer = record.callback(dialog, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) RemoveDialogRecords(dialog);
+    if (answer != 0) {
+      if (GetWindowLongA(dialog, DWL_MSGRESULT) == 0) {
+        SetWindowLongA(dialog, DWL_MSGRESULT, answer);
+      }
+      return answer;
+    }
+  }
+  if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+    EndModal(dialog, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
