@@ -1,0 +1,302 @@
+// Case tables and the five transforms: the tables as the platform's character
+// functions give them for a chosen code page, the transforms on the sample
+// text and their edge cases, the floating-point mode after the build, and
+// texts left alone while there are no tables.
+#include "core/case_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/error_state.h"
+#include "core/fp_mode.h"
+#include "core/reference_case.h"
+#include "platform/testing.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// "Here's some text: Översätt ÉÑÜÅÄÖ éñüåä ö" in code page 1252.
+constexpr std::string_view kSample =
+    "Here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6"sv;
+static_assert(kSample.size() == 41);
+
+using Transform = void (*)(ByteString&);
+
+struct NamedTransform {
+  const char* name;
+  Transform transform;
+};
+constexpr NamedTransform kTransforms[] = {
+    {"mUCASER", mUCASER}, {"mLCASER", mLCASER}, {"mMCASER", mMCASER},
+    {"mTCASER", mTCASER}, {"mROT13", mROT13},
+};
+constexpr NamedTransform kTableTransforms[] = {
+    {"mUCASER", mUCASER}, {"mLCASER", mLCASER}, {"mMCASER", mMCASER}, {"mTCASER", mTCASER}};
+
+std::string Apply(Transform transform, std::string_view text) {
+  ByteString s(text);
+  transform(s);
+  EXPECT_EQ(s.Length(), text.size());
+  return std::string(s.View());
+}
+
+class CaseTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearRecordedError();
+    openAtStart_ = testing_hooks::OpenOleStrings();
+  }
+  void TearDown() override {
+    ReleaseCaseTables();
+    testing_hooks::FailNextOleAllocations(0);
+    testing_hooks::OnCharacterFunction(nullptr);
+    testing_hooks::SetCodePage(0);
+    EXPECT_EQ(testing_hooks::OpenOleStrings(), openAtStart_) << "an OLE string leaked";
+  }
+  static void Build(UINT codePage) {
+    testing_hooks::SetCodePage(codePage);
+    BuildCaseTables();
+  }
+  int openAtStart_ = 0;
+};
+
+TEST_F(CaseTablesTest, SampleTextInCodePage1252) {
+  Build(1252);
+  struct Case {
+    Transform transform;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {mUCASER,
+       "HERE'S SOME TEXT: \xD6VERS\xC4TT \xC9\xD1\xDC\xC5\xC4\xD6 \xC9\xD1\xDC\xC5\xC4 \xD6"sv},
+      {mLCASER,
+       "here's some text: \xF6vers\xE4tt \xE9\xF1\xFC\xE5\xE4\xF6 \xE9\xF1\xFC\xE5\xE4 \xF6"sv},
+      {mTCASER,
+       "hERE'S SOME TEXT: \xF6VERS\xC4TT \xE9\xF1\xFC\xE5\xE4\xF6 \xC9\xD1\xDC\xC5\xC4 \xD6"sv},
+      {mMCASER,
+       "Here'S Some Text: \xD6vers\xE4tt \xC9\xF1\xFC\xE5\xE4\xF6 \xC9\xF1\xFC\xE5\xE4 \xD6"sv},
+      {mROT13,
+       "Urer'f fbzr grkg: \xD6iref\xE4gg \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6"sv},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(cases[i].expected.size(), kSample.size());
+    EXPECT_EQ(Apply(cases[i].transform, kSample), cases[i].expected) << kTransforms[i].name;
+  }
+}
+
+TEST_F(CaseTablesTest, EmptyTextAndZeroBytes) {
+  Build(1252);
+  for (const NamedTransform& t : kTransforms) {
+    ByteString empty;
+    t.transform(empty);
+    EXPECT_TRUE(empty.Empty()) << t.name;
+    // A zero byte stays and, in mixed case, ends the word.
+    const std::string_view withZeros = "\0ab\0\0cd\0"sv;
+    std::string out = Apply(t.transform, withZeros);
+    for (std::size_t i : {0u, 3u, 4u, 7u}) EXPECT_EQ(out[i], '\0') << t.name << " at " << i;
+  }
+  EXPECT_EQ(Apply(mMCASER, "abc\0def"sv), "Abc\0Def"sv);
+  EXPECT_EQ(Apply(mUCASER, "abc\0def"sv), "ABC\0DEF"sv);
+  EXPECT_EQ(Apply(mTCASER, "aB\0cD"sv), "Ab\0Cd"sv);
+}
+
+TEST_F(CaseTablesTest, MixedAndToggleCase) {
+  Build(1252);
+  struct Case {
+    Transform transform;
+    std::string_view input, expected;
+  };
+  const Case cases[] = {
+      {mMCASER, "abc1def"sv, "Abc1Def"sv},
+      {mMCASER, "o'neil mcDONALD 3rd"sv, "O'Neil Mcdonald 3Rd"sv},
+      {mMCASER, "Here's"sv, "Here'S"sv},
+      {mMCASER, "  lead"sv, "  Lead"sv},
+      {mMCASER, "x"sv, "X"sv},
+      // Accented letters are letters of this code page: they neither start
+      // nor end a word, unlike in the reference conversions.
+      {mMCASER, "\xE4" "bc \xF6VER"sv, "\xC4" "bc \xD6ver"sv},
+      {mMCASER, "12 + 3 = ?!"sv, "12 + 3 = ?!"sv},
+      {mTCASER, "aBc"sv, "AbC"sv},
+      {mTCASER, "1+2=3! {}[]"sv, "1+2=3! {}[]"sv},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Apply(c.transform, c.input), c.expected) << c.input;
+  }
+}
+
+TEST_F(CaseTablesTest, Rot13RotatesOnlyAsciiLetters) {
+  // ROT13 needs no tables.
+  EXPECT_EQ(Apply(mROT13, "Hello, World!"sv), "Uryyb, Jbeyq!"sv);
+  EXPECT_EQ(Apply(mROT13, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"sv),
+            "NOPQRSTUVWXYZABCDEFGHIJKLMnopqrstuvwxyzabcdefghijklm"sv);
+  std::string all(256, '\0');
+  for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+  std::string once = Apply(mROT13, all);
+  for (int b = 0; b < 256; ++b) {
+    bool letter = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    EXPECT_EQ(static_cast<unsigned char>(once[b]) != b, letter) << "byte " << b;
+  }
+  EXPECT_EQ(Apply(mROT13, once), all);
+}
+
+TEST_F(CaseTablesTest, TablesFor1252) {
+  Build(1252);
+  for (const ByteString* table : {&upperTable, &lowerTable, &toggleTable, &classTable}) {
+    ASSERT_EQ(table->Length(), 256u);
+  }
+  const unsigned char* u = upperTable.Bytes();
+  const unsigned char* l = lowerTable.Bytes();
+  const unsigned char* t = toggleTable.Bytes();
+  const unsigned char* k = classTable.Bytes();
+  EXPECT_EQ(u[0], 1);
+  EXPECT_EQ(l[0], 1);
+  EXPECT_EQ(t[0], 1);
+  EXPECT_EQ(k[0], 1);
+  // ÿ and Ÿ pair up.
+  EXPECT_EQ(u[0xFF], 0x9F);
+  EXPECT_EQ(l[0x9F], 0xFF);
+  EXPECT_EQ(t[0xFF], 0x9F);
+  EXPECT_EQ(t[0x9F], 0xFF);
+  // ß and µ are letters whose other case the code page lacks.
+  for (unsigned char c : {0xDF, 0xB5}) {
+    EXPECT_EQ(u[c], c);
+    EXPECT_EQ(l[c], c);
+    EXPECT_EQ(t[c], c);
+    EXPECT_EQ(k[c], 2);
+  }
+  EXPECT_EQ(Apply(mTCASER, "\xDF\xB5"sv), "\xDF\xB5"sv);
+  EXPECT_EQ(Apply(mUCASER, "stra\xDF" "e"sv), "STRA\xDF" "E"sv);
+  EXPECT_EQ(k['1'], 1);
+  EXPECT_EQ(k['\''], 1);
+  EXPECT_EQ(k[0xD7], 1);  // ×
+}
+
+// In every code page, each entry is what the platform's character functions
+// give for that code.
+TEST_F(CaseTablesTest, TablesFollowThePlatformInEveryCodePage) {
+  for (UINT codePage : {874u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u}) {
+    Build(codePage);
+    SCOPED_TRACE(testing::Message() << "code page " << codePage);
+    ASSERT_EQ(upperTable.Length(), 256u);
+    const unsigned char* u = upperTable.Bytes();
+    const unsigned char* l = lowerTable.Bytes();
+    const unsigned char* t = toggleTable.Bytes();
+    const unsigned char* k = classTable.Bytes();
+    for (unsigned c = 1; c < 256; ++c) {
+      char one[2] = {static_cast<char>(c), 0};
+      unsigned char upper = static_cast<unsigned char>(CharUpperA(one)[0]);
+      one[0] = static_cast<char>(c);
+      unsigned char lower = static_cast<unsigned char>(CharLowerA(one)[0]);
+      CHAR ch = static_cast<CHAR>(c);
+      bool alpha = IsCharAlphaA(ch);
+      unsigned char toggled = !alpha                ? c
+                              : IsCharUpperA(ch)    ? lower
+                              : IsCharLowerA(ch)    ? upper
+                                                    : c;
+      ASSERT_EQ(u[c], upper) << c;
+      ASSERT_EQ(l[c], lower) << c;
+      ASSERT_EQ(t[c], toggled) << c;
+      ASSERT_EQ(k[c], alpha ? 2 : 1) << c;
+    }
+  }
+}
+
+TEST_F(CaseTablesTest, Cyrillic1251FollowsTheCodePageWhereReferenceDoesNot) {
+  Build(1251);
+  // "Привет, Мир" (1251)
+  const std::string_view text = "\xCF\xF0\xE8\xE2\xE5\xF2, \xCC\xE8\xF0"sv;
+  EXPECT_EQ(Apply(mUCASER, text), "\xCF\xD0\xC8\xC2\xC5\xD2, \xCC\xC8\xD0"sv);
+  EXPECT_EQ(Apply(mLCASER, text), "\xEF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0"sv);
+  EXPECT_EQ(Apply(mTCASER, text), "\xEF\xD0\xC8\xC2\xC5\xD2, \xEC\xC8\xD0"sv);
+  EXPECT_EQ(Apply(mMCASER, "\xEF\xD0\xC8 \xEC\xE8\xF0"sv), "\xCF\xF0\xE8 \xCC\xE8\xF0"sv);
+  ByteString s(text);
+  EXPECT_EQ(RefUpperCase(s).View(), text);
+  EXPECT_EQ(RefLowerCase(s).View(), text);
+  EXPECT_EQ(RefMixedCase(s).View(), text);
+  // The same bytes read as 1252 are other letters with other pairs.
+  Build(1252);
+  EXPECT_EQ(Apply(mUCASER, "\xFF\xE8"sv), "\x9F\xC8"sv);
+}
+
+TEST_F(CaseTablesTest, RebuildingReplacesTheTablesWithoutLeaking) {
+  Build(1252);
+  int open = testing_hooks::OpenOleStrings();
+  EXPECT_EQ(open, openAtStart_ + 4);
+  Build(1251);
+  EXPECT_EQ(testing_hooks::OpenOleStrings(), open);
+  EXPECT_EQ(upperTable.Bytes()[0xFF], 0xDF);  // я -> Я
+  ReleaseCaseTables();
+  EXPECT_EQ(testing_hooks::OpenOleStrings(), openAtStart_);
+  EXPECT_TRUE(upperTable.Empty() && lowerTable.Empty() && toggleTable.Empty() &&
+              classTable.Empty());
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+// The fields of the x87 control word: exception masks, precision, rounding
+// and infinity control. The unit reads reserved bit 6 back as 1.
+constexpr std::uint16_t kControlFields = 0x1F3F;
+
+int characterCalls = 0;
+int enteredInAnotherMode = 0;
+
+// Checks that the mode was loaded again after the previous call, then leaves
+// another control word behind, as a platform function might.
+void DisturbControlWord() {
+  ++characterCalls;
+  if ((CurrentX87ControlWord() & kControlFields) != kX87ControlWord) ++enteredInAnotherMode;
+  std::uint16_t other = 0x027F;  // 53-bit precision
+  asm volatile("fldcw %0" : : "m"(other));
+}
+#endif
+
+TEST_F(CaseTablesTest, FloatingPointModeIsLoadedAfterEveryCharacterFunction) {
+#if defined(__i386__) || defined(__x86_64__)
+  FloatingPointState saved;
+  SaveFloatingPointState(saved);
+  testing_hooks::SetCodePage(1252);
+  testing_hooks::OnCharacterFunction(DisturbControlWord);
+  characterCalls = 0;
+  enteredInAnotherMode = 0;
+  LoadFloatingPointMode();
+  BuildCaseTables();
+  std::uint16_t after = CurrentX87ControlWord();
+  RestoreFloatingPointState(saved);
+  // 2 conversions, 2 x 255 letter tests and the case tests of the letters.
+  EXPECT_GT(characterCalls, 2 + 2 * 255);
+  EXPECT_EQ(enteredInAnotherMode, 0);
+  EXPECT_EQ(after & kControlFields, 0x133F);
+#else
+  GTEST_SKIP() << "no x87 unit";
+#endif
+}
+
+TEST_F(CaseTablesTest, WithoutTablesTheTextIsLeftAlone) {
+  ReleaseCaseTables();
+  for (const NamedTransform& t : kTableTransforms) {
+    EXPECT_EQ(Apply(t.transform, kSample), kSample) << t.name;
+  }
+  EXPECT_EQ(Apply(mROT13, "abc"sv), "nop"sv);
+}
+
+TEST_F(CaseTablesTest, NoMemoryForATableLeavesAllEmpty) {
+  Build(1252);
+  ClearRecordedError();
+  // The first table cannot be had; the other three can.
+  testing_hooks::FailNextOleAllocations(1);
+  BuildCaseTables();
+  EXPECT_EQ(RecordedError(), kErrorOutOfMemory);
+  EXPECT_TRUE(upperTable.Empty() && lowerTable.Empty() && toggleTable.Empty() &&
+              classTable.Empty());
+  EXPECT_EQ(testing_hooks::OpenOleStrings(), openAtStart_);
+  for (const NamedTransform& t : kTableTransforms) {
+    EXPECT_EQ(Apply(t.transform, kSample), kSample) << t.name;
+  }
+  // With memory back, a new build works.
+  BuildCaseTables();
+  EXPECT_EQ(Apply(mUCASER, "abc"sv), "ABC"sv);
+}
+
+}  // namespace
