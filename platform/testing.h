@@ -3,6 +3,9 @@
 // Nothing in the program itself includes this header.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/win32.h"
 
 namespace testing_hooks {
@@ -47,5 +50,29 @@ int OpenGlobalBlocks();
 // Replaces what ExitProcess does after its clean-up (by default: end the
 // process). A test may throw from the handler to get control back.
 void OnExitProcess(void (*handler)(UINT exitCode));
+
+// --- window system ---------------------------------------------------------
+
+// One MessageBoxA call as the box saw it.
+struct MessageBoxCall {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT type;
+  int result;
+};
+// While on, every MessageBoxA records its call, shows its box, runs
+// `whileOpen` with the box window (if not NULL; it may post input to any
+// window), serves the queue until it is empty and then presses the box's OK
+// button. Off (the default), a box waits for real input.
+void AnswerMessageBoxes(void (*whileOpen)(HWND box));
+void StopAnsweringMessageBoxes();
+// The calls recorded while answering, oldest first.
+std::vector<MessageBoxCall> MessageBoxCalls();
+void ClearMessageBoxCalls();
+
+// The system cursor (IDC_ number) that the headless display shows; 0 when
+// the cursor is hidden.
+int HeadlessShownCursor();
 
 }  // namespace testing_hooks

@@ -258,6 +258,11 @@ typedef struct tagCREATESTRUCTA {
 #define WM_UNDO 0x0304
 #define WM_USER 0x0400
 
+// WM_NCHITTEST and WM_SETCURSOR hit-test codes
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+
 // WM_ACTIVATE states
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
@@ -553,6 +558,12 @@ typedef struct tagCREATESTRUCTA {
 #define ERROR_SUCCESS 0L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_INVALID_INDEX 1413L
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#define ERROR_NO_MORE_ITEMS 259L
 
 // ---------------------------------------------------------------------------
 // Functions

@@ -1,0 +1,50 @@
+// Where the stand-in's windows meet a screen.
+//
+// The window system (platform/user/) owns every window semantic; a display only
+// shows windows, paints what the window system asks it to repaint, measures
+// text and turns real input into posted messages. This table of functions is
+// the one such table in the project. Two displays exist: the headless one
+// (tests, machines without a screen) and a real one; the headless one is in use
+// until another is chosen.
+#pragma once
+
+#include "platform/win32.h"
+
+// The average character width and the cell height of a font, in pixels: what
+// dialog base units are made of.
+struct DisplayFontMetrics {
+  int averageWidth;
+  int height;
+};
+
+struct DisplayBackend {
+  const char* name;
+  // The whole screen and the part of it that windows may use (the screen
+  // without its task bar), in pixels.
+  RECT (*ScreenRect)();
+  RECT (*WorkArea)();
+  // Metrics of a typeface at a point size; unknown faces get a fallback.
+  DisplayFontMetrics (*MeasureFont)(const char* face, int pointSize);
+  // Width in pixels of `length` bytes of text in that font.
+  int (*MeasureText)(const DisplayFontMetrics& font, const char* text, int length);
+  // A window came into being, is about to go, changed its visibility or its
+  // rectangle.
+  void (*WindowCreated)(HWND window);
+  void (*WindowDestroyed)(HWND window);
+  void (*WindowShown)(HWND window, bool visible);
+  void (*WindowMoved)(HWND window);
+  // The window's look changed (text, state): paint it again.
+  void (*Invalidate)(HWND window);
+  // Shows the cursor at once; systemCursorId is the IDC_ number, 0 hides it.
+  void (*ShowCursor)(int systemCursorId);
+  // Called whenever the queue is polled: turns pending real input into posted
+  // messages. Never waits.
+  void (*PollInput)();
+};
+
+// The display in use (the headless one until another is chosen).
+const DisplayBackend& CurrentDisplay();
+void UseDisplay(const DisplayBackend* display);
+
+// The headless display: no screen, fixed metrics (see headless.cpp).
+extern const DisplayBackend kHeadlessDisplay;

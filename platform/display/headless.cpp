@@ -1,0 +1,61 @@
+// The headless display: windows exist only as the window system's records, so
+// tests and machines without a screen run the same window code as a real one.
+//
+// Its metrics are fixed so that every pixel figure is predictable:
+// - the screen is 1024 x 768 pixels; the work area is the screen minus a task
+//   bar of 30 pixels at the bottom (0, 0, 1024, 738);
+// - every typeface measures like MS Sans Serif at 96 dots per inch: 8 points
+//   are 6 pixels of average character width and 13 pixels of height, other
+//   sizes scale from these with rounding (at least 1 pixel);
+// - text is as wide as its byte count times the average character width.
+// It paints nothing and produces no input; the cursor it "shows" is kept so
+// that tests can ask for it.
+#include "platform/display/display.h"
+#include "platform/testing.h"
+
+namespace {
+
+int ScaledRounded(int value, int numerator, int denominator) {
+  long long product = static_cast<long long>(value) * numerator;
+  long long half = denominator / 2;
+  long long result = product >= 0 ? (product + half) / denominator : (product - half) / denominator;
+  return static_cast<int>(result);
+}
+
+int shownCursorId = 32512;  // the arrow, as on a fresh screen
+
+RECT HeadlessScreen() { return RECT{0, 0, 1024, 768}; }
+RECT HeadlessWorkArea() { return RECT{0, 0, 1024, 738}; }
+
+DisplayFontMetrics HeadlessMeasureFont(const char*, int pointSize) {
+  if (pointSize <= 0) pointSize = 8;
+  DisplayFontMetrics metrics;
+  metrics.averageWidth = ScaledRounded(pointSize, 6, 8);
+  metrics.height = ScaledRounded(pointSize, 13, 8);
+  if (metrics.averageWidth < 1) metrics.averageWidth = 1;
+  if (metrics.height < 1) metrics.height = 1;
+  return metrics;
+}
+
+int HeadlessMeasureText(const DisplayFontMetrics& font, const char*, int length) {
+  return length > 0 ? length * font.averageWidth : 0;
+}
+
+void HeadlessWindowEvent(HWND) {}
+void HeadlessWindowShown(HWND, bool) {}
+void HeadlessShowCursor(int systemCursorId) { shownCursorId = systemCursorId; }
+void HeadlessPollInput() {}
+
+}  // namespace
+
+const DisplayBackend kHeadlessDisplay = {
+    "headless",          HeadlessScreen,      HeadlessWorkArea,    HeadlessMeasureFont,
+    HeadlessMeasureText, HeadlessWindowEvent, HeadlessWindowEvent, HeadlessWindowShown,
+    HeadlessWindowEvent, HeadlessWindowEvent, HeadlessShowCursor,  HeadlessPollInput,
+};
+
+namespace testing_hooks {
+
+int HeadlessShownCursor() { return shownCursorId; }
+
+}  // namespace testing_hooks

@@ -1,0 +1,250 @@
+// The stand-in's MessageBoxA: a dialog of its own with the icon, one label per
+// line of the text, an OK button (and Cancel for MB_OKCANCEL), and its own
+// modal loop. The loop serves every window of the thread, so windows that the
+// box does not own keep working while it is open; only the owner, if any, is
+// disabled. Relies on the dialog manager, the message queue and the display's
+// font metrics; the test hooks that answer boxes live here too.
+#include <algorithm>
+
+#include "platform/testing.h"
+#include "platform/user/window_system.h"
+
+namespace {
+
+constexpr int kMargin = 10;        // pixels around and between the parts
+constexpr int kIconSize = 32;      // the icon's square, in pixels
+constexpr int kButtonWidth = 50;   // dialog units
+constexpr int kButtonHeight = 14;  // dialog units
+constexpr int kIconId = 20;
+constexpr int kTextId = 0xFFFF;
+
+// Per box, reached from its dialog procedure through DWLP_USER.
+struct BoxState {
+  bool done;
+  int result;
+};
+
+bool answering = false;
+void (*answerAction)(HWND) = nullptr;
+std::vector<testing_hooks::MessageBoxCall> recordedCalls;
+
+const char* IconClassName() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hCursor = static_cast<HCURSOR>(LoadImageA(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED));
+    windowClass.lpszClassName = "MessageBoxIcon";
+    RegisterClassA(&windowClass);
+    registered = true;
+  }
+  return "MessageBoxIcon";
+}
+
+INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(box, DWLP_USER, lParam);
+      return FALSE;
+    case WM_COMMAND: {
+      auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(box, DWLP_USER));
+      int id = LOWORD(wParam);
+      if (state == nullptr || HIWORD(wParam) != BN_CLICKED) return FALSE;
+      if (id != IDOK && id != IDCANCEL) return FALSE;
+      // A box without a Cancel button answers Esc and the close box with OK.
+      bool hasCancel = GetDlgItem(box, IDCANCEL) != nullptr;
+      state->result = (id == IDCANCEL && !hasCancel) ? IDOK : id;
+      state->done = true;
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// The text's lines: broken at CR LF, and at a lone LF as well.
+std::vector<std::string> SplitLines(const char* text) {
+  std::vector<std::string> lines(1);
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '\r' && p[1] == '\n') {
+      lines.emplace_back();
+      ++p;
+    } else if (p[0] == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(*p);
+    }
+  }
+  return lines;
+}
+
+HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, BoxState* state) {
+  // The template: a captioned, centred dialog in the default dialog font.
+  alignas(4) WORD buffer[512] = {};
+  auto* dialogTemplate = reinterpret_cast<DLGTEMPLATE*>(buffer);
+  dialogTemplate->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
+                          DS_CENTER | DS_3DLOOK;
+  WORD* cursor = reinterpret_cast<WORD*>(dialogTemplate + 1);
+  *cursor++ = 0;  // no menu
+  *cursor++ = 0;  // the dialog class
+  for (const char* p = caption; *p != '\0' && cursor < buffer + 400; ++p)
+    *cursor++ = static_cast<unsigned char>(*p);
+  *cursor++ = 0;
+  *cursor++ = 8;
+  for (const char* p = "MS Sans Serif"; *p != '\0'; ++p) *cursor++ = static_cast<unsigned char>(*p);
+  *cursor++ = 0;
+
+  HWND box = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate, owner,
+                                        MessageBoxProc, reinterpret_cast<LPARAM>(state));
+  if (box == nullptr) return nullptr;
+
+  const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
+  DisplayFontMetrics metrics = font ? font->metrics : DisplayFontMetrics{6, 13};
+  std::vector<std::string> lines = SplitLines(text);
+  int textWidth = 0;
+  for (const std::string& line : lines)
+    textWidth = std::max(textWidth, CurrentDisplay().MeasureText(metrics, line.data(),
+                                                                 static_cast<int>(line.size())));
+  int textHeight = static_cast<int>(lines.size()) * metrics.height;
+
+  UINT icon = type & MB_ICONMASK;
+  int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
+  int bodyHeight = std::max(textHeight, icon ? kIconSize : 0);
+  RECT button{0, 0, kButtonWidth, kButtonHeight};
+  MapDialogRect(box, &button);
+  int buttonWidth = button.right;
+  int buttonHeight = button.bottom;
+  bool okCancel = (type & MB_TYPEMASK) == MB_OKCANCEL;
+  int buttonsWidth = okCancel ? 2 * buttonWidth + kMargin : buttonWidth;
+  int clientWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
+  int clientHeight = kMargin + bodyHeight + kMargin + buttonHeight + kMargin;
+
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HFONT boxFont = reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0));
+  if (icon) {
+    HWND iconWindow = CreateWindowExA(0, IconClassName(), "", WS_CHILD | WS_VISIBLE, kMargin,
+                                      kMargin, kIconSize, kIconSize, box,
+                                      reinterpret_cast<HMENU>(kIconId), instance, nullptr);
+    // The display draws the icon that the user data names (an MB_ICON value).
+    SetWindowLongPtrA(iconWindow, GWL_USERDATA, static_cast<LONG_PTR>(icon));
+  }
+  int lineTop = kMargin + (bodyHeight - textHeight) / 2;
+  for (const std::string& line : lines) {
+    HWND label = CreateWindowExA(0, "STATIC", line.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                                 textLeft, lineTop, textWidth, metrics.height, box,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextId)), instance,
+                                 nullptr);
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(boxFont), FALSE);
+    lineTop += metrics.height;
+  }
+  int buttonLeft = (clientWidth - buttonsWidth) / 2;
+  int buttonTop = clientHeight - kMargin - buttonHeight;
+  HWND ok = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                            buttonLeft, buttonTop, buttonWidth, buttonHeight, box,
+                            reinterpret_cast<HMENU>(IDOK), instance, nullptr);
+  SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(boxFont), FALSE);
+  if (okCancel) {
+    HWND cancel = CreateWindowExA(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                  buttonLeft + buttonWidth + kMargin, buttonTop, buttonWidth,
+                                  buttonHeight, box, reinterpret_cast<HMENU>(IDCANCEL), instance,
+                                  nullptr);
+    SendMessageA(cancel, WM_SETFONT, reinterpret_cast<WPARAM>(boxFont), FALSE);
+  }
+  SendMessageA(box, DM_SETDEFID, IDOK, 0);
+
+  // Size the box around its contents and centre it again.
+  WindowInfo* info = FindWindowInfo(box);
+  RECT insets = NonClientInsets(info->style, info->exStyle);
+  int width = clientWidth + insets.left + insets.right;
+  int height = clientHeight + insets.top + insets.bottom;
+  RECT work = CurrentDisplay().WorkArea();
+  MoveWindow(box, std::max(work.left, work.left + (work.right - work.left - width) / 2),
+             std::max(work.top, work.top + (work.bottom - work.top - height) / 2), width, height,
+             FALSE);
+  return box;
+}
+
+// One turn of the box's loop; false when the queue was empty.
+bool ServeOneMessage(HWND box, BoxState& state) {
+  MSG msg;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    // The box ends and leaves the quit for the loop it was called from.
+    PostQuitMessage(static_cast<int>(msg.wParam));
+    state.done = true;
+    state.result = GetDlgItem(box, IDCANCEL) ? IDCANCEL : IDOK;
+    return true;
+  }
+  if (!IsWindow(box) || !IsDialogMessageA(box, &msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return true;
+}
+
+}  // namespace
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  if (text == nullptr) text = "";
+  if (caption == nullptr) caption = "Error";
+  if (owner != nullptr && !IsWindow(owner)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  HWND previousActive = GetActiveWindow();
+  BoxState state{false, 0};
+  HWND box = CreateBox(owner, text, caption, type, &state);
+  if (box == nullptr) return 0;
+
+  bool ownerWasDisabled = false;
+  if (owner != nullptr) ownerWasDisabled = EnableWindow(owner, FALSE) != FALSE;
+  ShowWindow(box, SW_SHOW);
+
+  std::size_t record = recordedCalls.size();
+  if (answering) {
+    recordedCalls.push_back({owner, text, caption, type, 0});
+    if (answerAction) answerAction(box);
+    while (!state.done && IsWindow(box) && ServeOneMessage(box, state)) {
+    }
+    if (!state.done && IsWindow(box)) {
+      PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+      while (!state.done && IsWindow(box) && ServeOneMessage(box, state)) {
+      }
+    }
+    if (!state.done) {
+      state.done = true;
+      state.result = IDOK;
+    }
+  } else {
+    while (!state.done && IsWindow(box)) {
+      if (!ServeOneMessage(box, state)) Sleep(1);
+    }
+  }
+  if (!state.done) state.result = IDOK;  // destroyed from outside
+
+  if (owner != nullptr && !ownerWasDisabled) EnableWindow(owner, TRUE);
+  if (IsWindow(box)) DestroyWindow(box);
+  // Activation goes back to where it was before the box.
+  if (GetActiveWindow() == nullptr && previousActive != nullptr && IsWindowVisible(previousActive))
+    ActivateWindow(previousActive);
+  if (record < recordedCalls.size()) recordedCalls[record].result = state.result;
+  return state.result;
+}
+
+namespace testing_hooks {
+
+void AnswerMessageBoxes(void (*whileOpen)(HWND box)) {
+  answering = true;
+  answerAction = whileOpen;
+}
+
+void StopAnsweringMessageBoxes() {
+  answering = false;
+  answerAction = nullptr;
+}
+
+std::vector<MessageBoxCall> MessageBoxCalls() { return recordedCalls; }
+
+void ClearMessageBoxCalls() { recordedCalls.clear(); }
+
+}  // namespace testing_hooks

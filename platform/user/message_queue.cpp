@@ -1,0 +1,195 @@
+// The stand-in's message queue: sent messages go straight to the window
+// procedure, posted ones wait in the thread's queue in the order they were
+// posted; WM_QUIT is a flag that is read when nothing else is waiting, as on
+// Windows. The key state that GetKeyState reports is the one of the last key
+// message taken from the queue. Relies on the window registry (window.cpp) and
+// asks the display for real input each time the queue is polled.
+#include <deque>
+
+#include "platform/user/window_system.h"
+
+namespace {
+
+std::deque<MSG> postedMessages;
+bool quitPosted = false;
+int quitCode = 0;
+
+// Per virtual key: 0x80 while held down, 0x01 toggled by each press.
+BYTE keyState[256];
+
+void NoteRetrieved(const MSG& msg) {
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      BYTE& state = keyState[msg.wParam & 0xFF];
+      if (!(state & 0x80)) state ^= 0x01;
+      state |= 0x80;
+      break;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      keyState[msg.wParam & 0xFF] &= static_cast<BYTE>(~0x80);
+      break;
+    case WM_LBUTTONDOWN:
+      keyState[VK_LBUTTON] |= 0x80;
+      break;
+    case WM_LBUTTONUP:
+      keyState[VK_LBUTTON] &= static_cast<BYTE>(~0x80);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+  if (window == reinterpret_cast<HWND>(-1)) {
+    if (msg.hwnd != nullptr) return false;
+  } else if (window != nullptr) {
+    if (!IsSelfOrDescendant(window, msg.hwnd)) return false;
+  }
+  if (filterMin == 0 && filterMax == 0) return true;
+  return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG msg{};
+  msg.hwnd = window;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  msg.time = GetTickCount();
+  return msg;
+}
+
+// The character a key makes on a US keyboard, or 0 for none.
+int CharacterOfKey(WPARAM key, bool shift, bool control) {
+  if (key >= 'A' && key <= 'Z') {
+    if (control) return static_cast<int>(key - 'A' + 1);
+    return shift ? static_cast<int>(key) : static_cast<int>(key - 'A' + 'a');
+  }
+  if (control) return 0;
+  if (key >= '0' && key <= '9') return shift ? ")!@#$%^&*("[key - '0'] : static_cast<int>(key);
+  switch (key) {
+    case VK_SPACE:
+      return ' ';
+    case VK_RETURN:
+      return '\r';
+    case VK_BACK:
+      return '\b';
+    case VK_TAB:
+      return '\t';
+    case VK_ESCAPE:
+      return 0x1B;
+    case 0xBA:
+      return shift ? ':' : ';';
+    case 0xBB:
+      return shift ? '+' : '=';
+    case 0xBC:
+      return shift ? '<' : ',';
+    case 0xBD:
+      return shift ? '_' : '-';
+    case 0xBE:
+      return shift ? '>' : '.';
+    case 0xBF:
+      return shift ? '?' : '/';
+    case 0xC0:
+      return shift ? '~' : '`';
+    case 0xDB:
+      return shift ? '{' : '[';
+    case 0xDC:
+      return shift ? '|' : '\\';
+    case 0xDD:
+      return shift ? '}' : ']';
+    case 0xDE:
+      return shift ? '"' : '\'';
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void DropPostedMessages(HWND window) {
+  for (auto it = postedMessages.begin(); it != postedMessages.end();) {
+    if (it->hwnd == window)
+      it = postedMessages.erase(it);
+    else
+      ++it;
+  }
+}
+
+void PostMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  postedMessages.push_front(MakeMessage(window, message, wParam, lParam));
+}
+
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  WNDPROC procedure = info->procedure;
+  return procedure ? procedure(window, message, wParam, lParam) : 0;
+}
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window != nullptr && FindWindowInfo(window) == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  postedMessages.push_back(MakeMessage(window, message, wParam, lParam));
+  return TRUE;
+}
+
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+  CurrentDisplay().PollInput();
+  for (auto it = postedMessages.begin(); it != postedMessages.end(); ++it) {
+    if (!Matches(*it, window, filterMin, filterMax)) continue;
+    MSG found = *it;
+    if (remove & PM_REMOVE) {
+      postedMessages.erase(it);
+      NoteRetrieved(found);
+    }
+    if (msg != nullptr) *msg = found;
+    return TRUE;
+  }
+  // WM_QUIT comes only when nothing else waits, whatever the filter.
+  if (quitPosted) {
+    if (remove & PM_REMOVE) quitPosted = false;
+    if (msg != nullptr) *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+  if (msg == nullptr) return FALSE;
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
+    return msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
+  }
+  bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  int character = CharacterOfKey(msg->wParam, shift, control);
+  if (character != 0) {
+    UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    PostMessageFirst(msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam);
+  }
+  return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+  if (msg == nullptr || msg->hwnd == nullptr) return 0;
+  return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+  quitPosted = true;
+  quitCode = exitCode;
+}
+
+SHORT WINAPI GetKeyState(int virtualKey) {
+  BYTE state = keyState[virtualKey & 0xFF];
+  SHORT result = static_cast<SHORT>(state & 0x01);
+  if (state & 0x80) result = static_cast<SHORT>(result | static_cast<SHORT>(0x8000));
+  return result;
+}
