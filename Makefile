@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test clean
+.PHONY: all bootstrap configure build test bench clean
 
 all: build
 
@@ -18,6 +18,12 @@ build: configure
 
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+# Benchmarks want an optimised build, whatever PRESET says.
+bench: bootstrap
+	@cmake --preset release -DCASEBENCH_BENCHMARKS=ON >/dev/null
+	@cmake --build build/release -j $(JOBS) --target transforms_bench
+	@build/release/perf/transforms_bench
 
 clean:
 	rm -rf build
