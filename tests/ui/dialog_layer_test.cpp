@@ -1,0 +1,373 @@
+// The dialog layer at message level: templates, control styles and
+// positions, the start-up messages, the three ways a dialog ends, and the
+// control and cursor operations. Only the Win32 API and the layer are used,
+// so the same tests run against a real Win32 implementation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/byte_string.h"
+#include "platform/win32.h"
+#include "ui/dialog_controls.h"
+#include "ui/dialog_layer.h"
+#include "ui/dialog_registry.h"
+#include "ui/dialog_template.h"
+
+namespace {
+
+// --- templates -------------------------------------------------------------
+
+struct TemplateView {
+  DLGTEMPLATE header;
+  WORD menu;
+  WORD windowClass;
+  std::vector<WORD> title;
+  WORD pointSize;
+  std::vector<WORD> face;
+};
+
+std::vector<WORD> ReadUnits(const WORD*& unit) {
+  std::vector<WORD> units;
+  while (*unit) units.push_back(*unit++);
+  ++unit;
+  return units;
+}
+
+TemplateView BuildAndRead(const ByteString& caption, std::int32_t x = 10, std::int32_t y = 20) {
+  static DialogTemplateBuffer buffer;
+  ThreadSettings font{};
+  std::strcpy(font.faceName, "MS Sans Serif");
+  font.pointSize = 8;
+  const DLGTEMPLATE* dialogTemplate =
+      BuildDialogTemplate(buffer, DialogStyle(0x00C80000, x, y), 0x00000100, x, y, 307, 95,
+                          caption, font);
+  TemplateView view{};
+  std::memcpy(&view.header, dialogTemplate, sizeof view.header);
+  const WORD* unit = reinterpret_cast<const WORD*>(dialogTemplate) + sizeof(DLGTEMPLATE) / 2;
+  view.menu = *unit++;
+  view.windowClass = *unit++;
+  view.title = ReadUnits(unit);
+  view.pointSize = *unit++;
+  view.face = ReadUnits(unit);
+  return view;
+}
+
+std::vector<WORD> Widened(std::string_view bytes) {
+  std::vector<WORD> units;
+  for (char c : bytes) units.push_back(static_cast<unsigned char>(c));
+  return units;
+}
+
+TEST(DialogTemplate, HeaderFontAndFourByteBoundary) {
+  TemplateView view = BuildAndRead(ByteString("Title"));
+  EXPECT_EQ(view.header.style, 0x00C80054u);
+  EXPECT_EQ(view.header.dwExtendedStyle, 0x00000100u);
+  EXPECT_EQ(view.header.cdit, 0);
+  EXPECT_EQ(view.header.x, 10);
+  EXPECT_EQ(view.header.y, 20);
+  EXPECT_EQ(view.header.cx, 307);
+  EXPECT_EQ(view.header.cy, 95);
+  EXPECT_EQ(view.menu, 0);
+  EXPECT_EQ(view.windowClass, 0);
+  EXPECT_EQ(view.title, Widened("Title"));
+  EXPECT_EQ(view.pointSize, 8);
+  EXPECT_EQ(view.face, Widened("MS Sans Serif"));
+  DialogTemplateBuffer buffer;
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.units) % 4, 0u);
+}
+
+TEST(DialogTemplate, TitleIsWidenedCutAndNeverEmpty) {
+  std::string longCaption(300, 'a');
+  for (int i = 0; i < 300; ++i) longCaption[i] = static_cast<char>('a' + i % 26);
+  struct Case {
+    std::string caption;
+    std::vector<WORD> title;
+  } cases[] = {
+      {"", {0x0020}},
+      {longCaption, Widened(longCaption.substr(0, 256))},
+      // Widened without conversion: 0x80 is U+0080, not the euro sign.
+      {"\xD6" "\x80", {0x00D6, 0x0080}},
+      {std::string("ab\0cd", 5), Widened("ab")},
+      {std::string("\0x", 2), {0x0020}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildAndRead(ByteString(c.caption)).title, c.title) << c.caption.size();
+  }
+}
+
+TEST(DialogTemplate, Styles) {
+  struct Case {
+    DWORD style;
+    std::int32_t x, y;
+    DWORD expected;
+  } cases[] = {
+      {0, 0, 0, 0x80C000D4},
+      {0x00C80000, -1, -1, 0x00C80854},  // the main dialog
+      {0x00C80000, -1, 7, 0x00C80854},
+      {0x00C80000, 7, -1, 0x00C80854},
+      {0x00C80000, 7, 7, 0x00C80054},
+      // Never created visible or system modal.
+      {WS_POPUP | WS_VISIBLE | DS_SYSMODAL, 0, 0, 0x80000054},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DialogStyle(c.style, c.x, c.y), c.expected) << std::hex << c.style;
+  }
+}
+
+// --- a recording callback --------------------------------------------------
+
+struct Seen {
+  HWND dialog;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool visible;
+};
+
+std::vector<Seen> seen;
+// What the callback answers for WM_SYSCOMMAND.
+INT sysCommandAnswer = 0;
+// Called for every message after it is recorded.
+void (*onMessage)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+
+INT Recording(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  seen.push_back({dialog, message, wParam, lParam, IsWindowVisible(dialog) != 0});
+  if (onMessage) onMessage(dialog, message, wParam, lParam);
+  return message == WM_SYSCOMMAND ? sysCommandAnswer : 0;
+}
+
+// The messages this file cares about, in the order seen. WM_SIZE is left
+// out: the platform sends its own when the dialog is shown.
+std::vector<UINT> Interesting() {
+  std::vector<UINT> messages;
+  for (const Seen& s : seen) {
+    switch (s.message) {
+      case WM_INITDIALOG:
+      case WM_COMMAND:
+      case WM_SYSCOMMAND:
+      case WM_CLOSE:
+      case WM_DESTROY:
+      case WM_NCDESTROY:
+      case WM_ACTIVATE:
+      case WM_USER + 1:
+        messages.push_back(s.message);
+        break;
+      default:
+        break;
+    }
+  }
+  return messages;
+}
+
+class DialogLayer : public testing::Test {
+ protected:
+  void SetUp() override {
+    seen.clear();
+    sysCommandAnswer = 0;
+    onMessage = nullptr;
+    dialog = NewDialog(nullptr, ByteString("Layer"), -1, -1, 200, 100, 0x00C80000, 0);
+    ASSERT_NE(dialog, nullptr);
+  }
+  void TearDown() override {
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    EXPECT_EQ(WindowRecordCount(), 0);
+  }
+  HWND Add(std::int32_t kind, std::int32_t id, const char* text, DWORD style = 0,
+           DWORD exStyle = 0) {
+    return AddControl(kind, dialog, id, ByteString(text), 10, 10, 60, 14, style, exStyle);
+  }
+  void Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    ASSERT_TRUE(PostMessageA(window, message, wParam, lParam));
+  }
+  void CloseBox() { Post(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+  HWND dialog = nullptr;
+};
+
+TEST_F(DialogLayer, StartsHiddenWithInitDialogThenSize) {
+  Add(PushButton, 10, "Button");
+  EXPECT_FALSE(IsWindowVisible(dialog));
+  RECT client;
+  GetClientRect(dialog, &client);
+  onMessage = [](HWND d, UINT message, WPARAM, LPARAM) {
+    if (message == WM_COMMAND) {
+      ASSERT_TRUE(IsWindowVisible(d));
+      EndModal(d, 0);
+    }
+  };
+  Post(GetDlgItem(dialog, 10), BM_CLICK);
+  std::int32_t result = -5;
+  RunModal(dialog, Recording, &result);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_INITDIALOG));
+  EXPECT_EQ(seen[0].wParam, reinterpret_cast<WPARAM>(dialog));
+  EXPECT_EQ(seen[0].lParam, 0);
+  EXPECT_FALSE(seen[0].visible);
+  EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_SIZE));
+  EXPECT_EQ(seen[1].wParam, static_cast<WPARAM>(SIZE_RESTORED));
+  EXPECT_EQ(seen[1].lParam, MAKELPARAM(client.right, client.bottom));
+  EXPECT_FALSE(seen[1].visible);
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(IsWindow(dialog));
+}
+
+TEST_F(DialogLayer, EndModalFromCommandClosesThenDestroys) {
+  Add(PushButton, 10, "Button");
+  onMessage = [](HWND d, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && LOWORD(wParam) == 10) EndModal(d, 42);
+  };
+  Post(GetDlgItem(dialog, 10), BM_CLICK);
+  std::int32_t result = 0;
+  RunModal(dialog, Recording, &result);
+  std::vector<UINT> expected = {WM_INITDIALOG, WM_COMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY};
+  EXPECT_EQ(Interesting(), expected);
+  EXPECT_EQ(result, 42);
+  EXPECT_EQ(WindowRecordCount(), 0);
+}
+
+TEST_F(DialogLayer, CloseBoxEndsWithoutCommandUnlessTheCallbackAnswers) {
+  // Answered nonzero, the close box leaves the dialog open; the second close
+  // (answered 0) ends it through the layer with result 0.
+  sysCommandAnswer = 1;
+  onMessage = [](HWND d, UINT message, WPARAM, LPARAM) {
+    if (message == WM_USER + 1) sysCommandAnswer = 0;
+    if (message == WM_USER + 1) {
+      ASSERT_TRUE(IsWindowVisible(d));
+    }
+  };
+  CloseBox();
+  Post(dialog, WM_USER + 1);
+  CloseBox();
+  std::int32_t result = -1;
+  RunModal(dialog, Recording, &result);
+  std::vector<UINT> expected = {WM_INITDIALOG, WM_SYSCOMMAND, WM_USER + 1, WM_SYSCOMMAND,
+                                WM_CLOSE,      WM_DESTROY,    WM_NCDESTROY};
+  EXPECT_EQ(Interesting(), expected);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(DialogLayer, QuitDoesNotEndTheDialogAndActivateNeverArrives) {
+  Post(nullptr, WM_QUIT);
+  Post(dialog, WM_USER + 7);
+  onMessage = [](HWND d, UINT message, WPARAM, LPARAM) {
+    if (message == WM_USER + 7) PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0);
+  };
+  RunModal(dialog, Recording, nullptr);
+  bool sawUser = false;
+  for (const Seen& s : seen) sawUser = sawUser || s.message == WM_USER + 7;
+  EXPECT_TRUE(sawUser);
+  for (UINT message : Interesting()) EXPECT_NE(message, static_cast<UINT>(WM_ACTIVATE));
+}
+
+TEST_F(DialogLayer, ControlStylesByKind) {
+  struct Case {
+    std::int32_t kind;
+    DWORD style, exStyle;
+    DWORD expectedStyle, expectedExStyle;
+  } cases[] = {
+      {PushButton, 0, 0, 0x50010000, 0},
+      {CheckBox, 0, 0, 0x50010003, 0},
+      // The cleared and set bits force an automatic check box.
+      {CheckBox, WS_BORDER | WS_VSCROLL | BS_PUSHBUTTON | 0x04 | WS_GROUP, 0, 0x50020003, 0},
+      {Label, 0, 0, 0x50000000, 0},
+      {TextBox, 0, 0, 0x50010080, WS_EX_CLIENTEDGE},
+      // The main dialog's text boxes: no tab stop, since the style is given.
+      {TextBox, 0x00201044, 0x00000200, 0x50201044, WS_EX_CLIENTEDGE},
+      {PushButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0x50010001, 0},
+  };
+  std::int32_t id = 100;
+  for (const Case& c : cases) {
+    HWND control = Add(c.kind, ++id, "x", c.style, c.exStyle);
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c.expectedStyle) << id;
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE,
+              c.expectedExStyle)
+        << id;
+    EXPECT_EQ(GetDlgCtrlID(control), id);
+  }
+  // The default push button (the last case) became the dialog's default.
+  EXPECT_EQ(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), id);
+  EXPECT_EQ(Add(4, 99, "unknown kind"), nullptr);
+}
+
+TEST_F(DialogLayer, ControlRectangleIsConvertedWhole) {
+  HWND label = AddControl(Label, dialog, -1, ByteString("x"), 5, 14, 160, 30, 0, 0);
+  RECT whole{5, 14, 165, 44};
+  MapDialogRect(dialog, &whole);
+  RECT client;
+  GetClientRect(label, &client);
+  EXPECT_EQ(client.right, whole.right - whole.left);
+  EXPECT_EQ(client.bottom, whole.bottom - whole.top);
+  // Touching in dialog units means touching in pixels.
+  HWND below = AddControl(Label, dialog, -1, ByteString("y"), 5, 44, 160, 9, 0, 0);
+  RECT a, b;
+  GetWindowRect(label, &a);
+  GetWindowRect(below, &b);
+  EXPECT_EQ(a.bottom, b.top);
+}
+
+TEST_F(DialogLayer, ControlTextAndCheckState) {
+  Add(TextBox, 30, "");
+  Add(CheckBox, 40, "Box");
+  Add(Label, 50, "Label");
+  EXPECT_TRUE(GetControlText(dialog, 30).Empty());
+  EXPECT_TRUE(GetControlText(dialog, 999).Empty());
+  EXPECT_EQ(GetControlText(dialog, 50).View(), "Label");
+  SetControlText(dialog, 30, ByteString(std::string_view("before\0after", 12)));
+  EXPECT_EQ(GetControlText(dialog, 30).View(), "before");
+  SetControlText(dialog, 30, ByteString());
+  EXPECT_TRUE(GetControlText(dialog, 30).Empty());
+  SetControlText(dialog, 999, ByteString("nowhere"));
+  EXPECT_EQ(IsControlChecked(dialog, 40), 0);
+  EXPECT_EQ(IsControlChecked(dialog, 999), 0);
+
+  // Each click toggles the automatic check box.
+  static std::vector<std::int32_t> states;
+  states.clear();
+  onMessage = [](HWND d, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_COMMAND || LOWORD(wParam) != 40) return;
+    states.push_back(IsControlChecked(d, 40));
+    if (states.size() == 2) EndModal(d, 0);
+  };
+  Post(GetDlgItem(dialog, 40), BM_CLICK);
+  Post(GetDlgItem(dialog, 40), BM_CLICK);
+  RunModal(dialog, Recording, nullptr);
+  EXPECT_EQ(states, (std::vector<std::int32_t>{1, 0}));
+}
+
+TEST_F(DialogLayer, WithoutRecordOnlyTheStartUpMessagesArrive) {
+  RunModal(nullptr, Recording, nullptr);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_INITDIALOG));
+  EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_SIZE));
+  EXPECT_EQ(AddControl(PushButton, nullptr, 1, ByteString("x"), 0, 0, 10, 10, 0, 0), nullptr);
+}
+
+TEST(CursorShape, SystemCursorsNoneAndHandles) {
+  auto system = [](WORD id) {
+    return static_cast<HCURSOR>(LoadImageA(nullptr, MAKEINTRESOURCE(id), IMAGE_CURSOR, 0, 0,
+                                           LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE));
+  };
+  HCURSOR arrow = system(32512);
+  HCURSOR wait = system(32514);
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(wait, nullptr);
+  SetCursorShape(11);
+  EXPECT_EQ(GetCursor(), wait);
+  SetCursorShape(0);
+  EXPECT_EQ(GetCursor(), nullptr);
+  SetCursorShape(4);
+  EXPECT_EQ(GetCursor(), arrow);
+  SetCursorShape(0);
+  SetCursorShape(1);
+  EXPECT_EQ(GetCursor(), arrow);
+  SetCursorShape(3);
+  EXPECT_EQ(GetCursor(), system(32513));
+  // Above 13 the value is the cursor handle itself.
+  SetCursorShape(static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(wait)));
+  EXPECT_EQ(GetCursor(), wait);
+}
+
+}  // namespace
