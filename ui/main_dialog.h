@@ -1,0 +1,34 @@
+// The program's one window: a modal dialog with the input and output text
+// boxes, eight operation buttons, the "100,000 times " check box and the exit
+// button; and ProgramMain, which defines it and runs it until it is ended.
+//
+// Relies on the dialog layer, on the case tables (built when the dialog
+// initialises) and on RunOperation for the operation buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32.h"
+#include "ui/dialog_registry.h"
+
+// Control ids of the main dialog.
+inline constexpr std::int32_t kInputBoxId = 130;
+inline constexpr std::int32_t kOutputBoxId = 132;
+inline constexpr std::int32_t kRepeatCheckBoxId = 140;
+inline constexpr std::int32_t kExitButtonId = IDCANCEL;
+
+// Defines the main dialog with its 14 controls, hidden; the dialog handle, or
+// 0 when it cannot be created.
+HWND DefineMainDialog();
+
+// Runs a defined main dialog modally with `callback` until it is ended;
+// always 0, the program's exit code.
+std::int32_t RunMainDialog(HWND dialog, DialogCallback callback);
+
+// The main dialog's events: builds the case tables on WM_INITDIALOG, runs
+// operations 110 to 117 and ends the dialog on command 2. Always 0.
+INT MainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The program: defines the main dialog and runs it with MainDialogCallback.
+// Always 0.
+std::int32_t ProgramMain();
