@@ -20,7 +20,8 @@ test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 # Benchmarks want an optimised build, whatever PRESET says.
-bench: bootstrap
+bench:
+	@bash tools/bootstrap.sh bench
 	@cmake --preset release -DCASEBENCH_BENCHMARKS=ON >/dev/null
 	@cmake --build build/release -j $(JOBS) --target transforms_bench
 	@build/release/perf/transforms_bench

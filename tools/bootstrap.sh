@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are
-# missing. Quiet when everything is present.
+# missing. Quiet when everything is present. `bootstrap.sh bench` adds what
+# the benchmarks need.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build make libgtest-dev)
+[ "${1:-}" = bench ] && packages+=(libbenchmark-dev)
 
 missing=()
 for p in "${packages[@]}"; do
