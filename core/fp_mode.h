@@ -20,12 +20,18 @@ inline constexpr std::uint32_t kSseControlWord = 0x1F80;
 // Loads the process mode into the floating-point unit(s).
 void LoadFloatingPointMode();
 
-// The whole floating-point state: control and status words and registers.
+// The whole floating-point state: the x87 control, status and tag words, the
+// eight x87 registers, and the SSE control and status register. Restoring it
+// leaves the vector registers' contents alone.
 struct FloatingPointState {
   alignas(16) unsigned char area[512];
 };
 void SaveFloatingPointState(FloatingPointState& state);
 void RestoreFloatingPointState(const FloatingPointState& state);
 
-// The x87 control word now in force (0 where there is no x87 unit).
+// The defined fields of the x87 control word: exception masks, precision,
+// rounding and infinity control.
+inline constexpr std::uint16_t kX87ControlFields = 0x1F3F;
+// The x87 control word now in force, its reserved bits clear (0 where there is
+// no x87 unit).
 std::uint16_t CurrentX87ControlWord();

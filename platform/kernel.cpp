@@ -40,6 +40,9 @@ void WINAPI GetLocalTime(LPSYSTEMTIME time) {
   }
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
+  // localtime_r need not look at the time zone again by itself; Windows
+  // follows a change of zone at once.
+  tzset();
   tm local;
   localtime_r(&now.tv_sec, &local);
   time->wYear = static_cast<WORD>(local.tm_year + 1900);
