@@ -237,6 +237,7 @@ typedef struct tagCREATESTRUCTA {
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_VSCROLL 0x0115
 #define WM_ENTERIDLE 0x0121
 #define WM_CHANGEUISTATE 0x0127
 #define WM_UPDATEUISTATE 0x0128
@@ -262,6 +263,7 @@ typedef struct tagCREATESTRUCTA {
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2
+#define HTTRANSPARENT (-1)
 
 // WM_ACTIVATE states
 #define WA_INACTIVE 0
@@ -423,6 +425,12 @@ typedef struct tagCREATESTRUCTA {
 #define EM_LINEFROMCHAR 0x00C9
 #define EM_GETFIRSTVISIBLELINE 0x00CE
 #define EM_SETREADONLY 0x00CF
+#define EM_SCROLL 0x00B5
+#define EM_LINESCROLL 0x00B6
+#define EM_SCROLLCARET 0x00B7
+#define EM_SETLIMITTEXT 0x00C5
+#define EM_CANUNDO 0x00C6
+#define EM_GETLIMITTEXT 0x00D5
 
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
@@ -436,6 +444,18 @@ typedef struct tagCREATESTRUCTA {
 #define SS_CENTER 0x00000001L
 #define SS_RIGHT 0x00000002L
 #define SS_NOPREFIX 0x00000080L
+#define SS_NOTIFY 0x00000100L
+
+// Scroll bar requests (WM_VSCROLL, EM_SCROLL)
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
 
 // Dialog manager
 #define DM_GETDEFID (WM_USER + 0)

@@ -1,0 +1,237 @@
+// The "BUTTON" class of the stand-in: push buttons, default push buttons and
+// check boxes (plain, automatic, three-state), as a window procedure written
+// against the Win32 API.
+//
+// A button is pressed by the left mouse button or by Space. While a press is
+// under way the button holds the mouse capture; it is drawn pushed while the
+// mouse is over it, and a release over it is a click. A click first toggles an
+// automatic check box and then sends BN_CLICKED to the parent. Losing the
+// capture or the focus in the middle of a press cancels it without a click.
+// BM_CLICK simulates the press and release with WM_LBUTTONDOWN and
+// WM_LBUTTONUP at the button's top left corner, so it takes the focus and runs
+// exactly the path of a mouse click. The message order follows what Wine shows.
+//
+// Relies on: the window system's control-data slot (controls.h) for the
+// button's state, freed on WM_NCDESTROY; DefWindowProcA for the text.
+#include <new>
+
+#include "platform/user/controls.h"
+#include "platform/win32.h"
+
+namespace {
+
+struct ButtonState {
+  UINT check;     // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE
+  bool pushed;    // drawn pressed (BM_SETSTATE)
+  bool focused;
+  bool pressing;  // a mouse or Space press is under way; we hold the capture
+  HFONT font;
+};
+
+UINT ButtonType(HWND window) {
+  return static_cast<UINT>(GetWindowLongA(window, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+bool IsCheckable(UINT type) {
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+         type == BS_3STATE || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON;
+}
+
+bool IsThreeState(UINT type) { return type == BS_3STATE || type == BS_AUTO3STATE; }
+
+void NotifyParent(HWND window, WORD code) {
+  HWND parent = GetParent(window);
+  if (parent == nullptr) return;
+  WORD id = static_cast<WORD>(GetWindowLongA(window, GWL_ID));
+  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(window));
+}
+
+bool InClientArea(HWND window, LPARAM point) {
+  RECT client;
+  if (!GetClientRect(window, &client)) return false;
+  int x = GET_X_LPARAM(point);
+  int y = GET_Y_LPARAM(point);
+  return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
+}
+
+void BeginPress(HWND window, ButtonState* state) {
+  state->pressing = true;
+  SendMessageA(window, BM_SETSTATE, TRUE, 0);
+  SetCapture(window);
+}
+
+// The end of a press: a click when the button was drawn pushed and the release
+// happened over it.
+void EndPress(HWND window, ButtonState* state, bool overButton) {
+  if (!state->pressing) return;
+  state->pressing = false;
+  bool wasPushed = state->pushed;
+  if (wasPushed) SendMessageA(window, BM_SETSTATE, FALSE, 0);
+  bool clicked = wasPushed && overButton;
+  if (clicked) {
+    UINT type = ButtonType(window);
+    if (type == BS_AUTOCHECKBOX) {
+      SendMessageA(window, BM_SETCHECK, state->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+    } else if (type == BS_AUTO3STATE) {
+      SendMessageA(window, BM_SETCHECK, (state->check + 1) % 3, 0);
+    } else if (type == BS_AUTORADIOBUTTON) {
+      SendMessageA(window, BM_SETCHECK, BST_CHECKED, 0);
+    }
+  }
+  if (GetCapture() == window) ReleaseCapture();
+  // Last: the parent may destroy the button in answer to the click.
+  if (clicked) NotifyParent(window, BN_CLICKED);
+}
+
+LRESULT DialogCode(UINT type) {
+  switch (type) {
+    case BS_PUSHBUTTON:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+      return DLGC_STATIC;
+    default:
+      return DLGC_BUTTON;
+  }
+}
+
+void Repaint(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+}  // namespace
+
+LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* state = new (std::nothrow) ButtonState{BST_UNCHECKED, false, false, false, nullptr};
+    if (state == nullptr) return FALSE;
+    SetControlData(window, state);
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  auto* state = static_cast<ButtonState*>(GetControlData(window));
+  if (message == WM_NCDESTROY) {
+    SetControlData(window, nullptr);
+    delete state;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DialogCode(ButtonType(window));
+
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // A double click on a button is just a second press.
+      SetFocus(window);
+      if (GetControlData(window) != state) return 0;  // destroyed meanwhile
+      if (!state->pressing) BeginPress(window, state);
+      return 0;
+
+    case WM_MOUSEMOVE:
+      if (state->pressing && GetCapture() == window) {
+        bool over = InClientArea(window, lParam);
+        if (over != state->pushed) SendMessageA(window, BM_SETSTATE, over ? TRUE : FALSE, 0);
+      }
+      return 0;
+
+    case WM_LBUTTONUP:
+      EndPress(window, state, InClientArea(window, lParam));
+      return 0;
+
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && !state->pressing) BeginPress(window, state);
+      return 0;
+
+    case WM_KEYUP:
+      if (wParam == VK_SPACE) EndPress(window, state, true);
+      return 0;
+
+    case WM_CAPTURECHANGED:
+      // Someone else took the mouse: the press ends without a click.
+      if (state->pressing) {
+        state->pressing = false;
+        if (state->pushed) SendMessageA(window, BM_SETSTATE, FALSE, 0);
+      }
+      return 0;
+
+    case WM_SETFOCUS:
+      state->focused = true;
+      Repaint(window);
+      if (GetWindowLongA(window, GWL_STYLE) & BS_NOTIFY) NotifyParent(window, BN_SETFOCUS);
+      return 0;
+
+    case WM_KILLFOCUS:
+      state->focused = false;
+      if (state->pressing && GetCapture() == window) ReleaseCapture();
+      Repaint(window);
+      if (GetWindowLongA(window, GWL_STYLE) & BS_NOTIFY) NotifyParent(window, BN_KILLFOCUS);
+      return 0;
+
+    case BM_CLICK:
+      SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
+      if (GetControlData(window) == state) SendMessageA(window, WM_LBUTTONUP, 0, 0);
+      return 0;
+
+    case BM_GETCHECK:
+      return IsCheckable(ButtonType(window)) ? state->check : BST_UNCHECKED;
+
+    case BM_SETCHECK: {
+      UINT type = ButtonType(window);
+      if (!IsCheckable(type)) return 0;
+      UINT check = static_cast<UINT>(wParam);
+      if (check == BST_INDETERMINATE && !IsThreeState(type)) check = BST_CHECKED;
+      if (check > BST_INDETERMINATE) check = BST_CHECKED;
+      if (check != state->check) {
+        state->check = check;
+        Repaint(window);
+      }
+      return 0;
+    }
+
+    case BM_GETSTATE:
+      return state->check | (state->pushed ? BST_PUSHED : 0) | (state->focused ? BST_FOCUS : 0);
+
+    case BM_SETSTATE: {
+      bool pushed = wParam != 0;
+      if (pushed != state->pushed) {
+        state->pushed = pushed;
+        Repaint(window);
+      }
+      return 0;
+    }
+
+    case BM_SETSTYLE: {
+      // Only the button type changes; the dialog manager uses this to move
+      // the default-button look from one push button to another.
+      DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+      style = (style & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+      SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(style));
+      if (lParam) Repaint(window);
+      return 0;
+    }
+
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) Repaint(window);
+      return 0;
+
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state->font);
+
+    case WM_SETTEXT: {
+      LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+      Repaint(window);
+      return result;
+    }
+
+    case WM_ENABLE:
+      Repaint(window);
+      return 0;
+
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
