@@ -26,6 +26,9 @@ std::uintptr_t Key(HWND window) { return reinterpret_cast<std::uintptr_t>(window
 DialogInfo MakeDialogInfo(HFONT font) {
   DialogInfo info{};
   info.font = font;
+  // A dialog's default command is IDOK until DM_SETDEFID says otherwise.
+  info.defaultId = IDOK;
+  info.hasDefaultId = true;
   const FontInfo* fontInfo = FindFont(font);
   if (fontInfo == nullptr) fontInfo = FindFont(SystemFontHandle());
   info.baseX = fontInfo->metrics.averageWidth;
@@ -66,13 +69,37 @@ HWND ChildOfDialog(HWND dialog, HWND window) {
   return nullptr;
 }
 
+// While a push button has the focus it is the default button; when the focus
+// goes elsewhere the dialog's own default button is the default again.
+void UpdateDefaultButton(HWND dialog, HWND focus) {
+  WindowInfo* dialogInfo = FindWindowInfo(dialog);
+  DialogInfo* info = FindDialog(dialog);
+  if (dialogInfo == nullptr || info == nullptr) return;
+  HWND chosen = nullptr;
+  if (focus != nullptr && IsPushButtonCode(DialogCodeOf(focus, nullptr)))
+    chosen = focus;
+  else if (info->hasDefaultId)
+    chosen = GetDlgItem(dialog, info->defaultId);
+  std::vector<HWND> children = dialogInfo->children;
+  for (HWND child : children) {
+    if (child == chosen) continue;
+    if (DialogCodeOf(child, nullptr) & DLGC_DEFPUSHBUTTON)
+      SendMessageA(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  }
+  if (chosen != nullptr && (DialogCodeOf(chosen, nullptr) & DLGC_UNDEFPUSHBUTTON))
+    SendMessageA(chosen, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+// The focus as the dialog manager moves it (Tab, mnemonics, WM_NEXTDLGCTL).
 void FocusControl(HWND dialog, HWND control) {
   if (control == nullptr) return;
+  UINT code = DialogCodeOf(control, nullptr);
   SetFocus(control);
+  if (GetFocus() != control) return;
   // Tabbing into an edit control selects its whole text.
-  if (GetFocus() == control && (DialogCodeOf(control, nullptr) & DLGC_HASSETSEL))
-    SendMessageA(control, EM_SETSEL, 0, -1);
+  if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
   if (DialogInfo* info = FindDialog(dialog)) info->savedFocus = control;
+  UpdateDefaultButton(dialog, control);
 }
 
 // WM_COMMAND as a click on the control `id` would send it.
@@ -102,14 +129,17 @@ HWND FindMnemonicControl(HWND dialog, char key, HWND start) {
   if (dialogInfo == nullptr || key == 0) return nullptr;
   const std::vector<HWND>& children = dialogInfo->children;
   std::size_t count = children.size();
+  // The search starts at the focused control itself and goes round once;
+  // only buttons and labels carry mnemonics (as Wine showed).
   std::size_t begin = 0;
   for (std::size_t i = 0; i < count; ++i)
-    if (children[i] == start) begin = i + 1;
+    if (children[i] == start) begin = i;
   for (std::size_t step = 0; step < count; ++step) {
     HWND control = children[(begin + step) % count];
     WindowInfo* info = FindWindowInfo(control);
     if (info == nullptr || !(info->style & WS_VISIBLE) || (info->style & WS_DISABLED)) continue;
     UINT code = DialogCodeOf(control, nullptr);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC)) && !IsPushButtonCode(code)) continue;
     if ((code & DLGC_STATIC) && (info->style & SS_NOPREFIX)) continue;
     char text[256];
     GetWindowTextA(control, text, sizeof text);
@@ -118,8 +148,9 @@ HWND FindMnemonicControl(HWND dialog, char key, HWND start) {
   return nullptr;
 }
 
-// What a mnemonic does: a button is clicked, a label hands the focus to the
-// next control that takes it, anything else takes the focus.
+// What a mnemonic does: a button is clicked (and takes the focus itself, as a
+// mouse click would), a label hands the focus to the next control that takes
+// it, anything else takes the focus.
 void ActivateMnemonic(HWND dialog, HWND control) {
   UINT code = DialogCodeOf(control, nullptr);
   if (code & DLGC_STATIC) {
@@ -128,7 +159,6 @@ void ActivateMnemonic(HWND dialog, HWND control) {
     return;
   }
   if (code & DLGC_BUTTON || IsPushButtonCode(code)) {
-    if (!IsPushButtonCode(code)) FocusControl(dialog, control);
     SendMessageA(control, BM_CLICK, 0, 0);
     return;
   }
@@ -136,9 +166,11 @@ void ActivateMnemonic(HWND dialog, HWND control) {
 }
 
 void HandleEnter(HWND dialog) {
+  // The focused push button is the default one only while it looks so (the
+  // dialog manager made it so when it moved the focus there).
   HWND focus = ChildOfDialog(dialog, GetFocus());
   int id;
-  if (focus != nullptr && IsPushButtonCode(DialogCodeOf(focus, nullptr))) {
+  if (focus != nullptr && (DialogCodeOf(focus, nullptr) & DLGC_DEFPUSHBUTTON)) {
     id = GetDlgCtrlID(focus);
   } else {
     LRESULT defId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
@@ -304,22 +336,21 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus != nullptr && ChildOfDialog(dialog, focus) != nullptr) info->savedFocus = focus;
+      } else if (IsWindow(info->savedFocus) && ChildOfDialog(dialog, info->savedFocus) != nullptr) {
+        FocusControl(dialog, info->savedFocus);
       } else {
-        HWND target = info->savedFocus;
-        if (!IsWindow(target) || ChildOfDialog(dialog, target) == nullptr)
-          target = GetNextDlgTabItem(dialog, nullptr, FALSE);
-        if (target != nullptr)
-          FocusControl(dialog, target);
-        else
-          SetFocus(dialog);
+        // The dialog takes the focus and hands it on (WM_SETFOCUS below).
+        SetFocus(dialog);
       }
       return 0;
     }
     case WM_SETFOCUS: {
       DialogInfo* info = FindDialog(dialog);
-      if (info != nullptr && IsWindow(info->savedFocus) &&
-          ChildOfDialog(dialog, info->savedFocus) != nullptr)
-        FocusControl(dialog, info->savedFocus);
+      if (info == nullptr) return 0;
+      HWND target = info->savedFocus;
+      if (!IsWindow(target) || ChildOfDialog(dialog, target) == nullptr)
+        target = GetNextDlgTabItem(dialog, nullptr, FALSE);
+      if (target != nullptr) FocusControl(dialog, target);
       return 0;
     }
     case WM_NEXTDLGCTL: {
@@ -341,17 +372,11 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case DM_SETDEFID: {
       DialogInfo* info = FindDialog(dialog);
       if (info == nullptr) return FALSE;
-      // The old default button loses its heavy frame, the new one gets it.
-      if (info->hasDefaultId) {
-        HWND old = GetDlgItem(dialog, info->defaultId);
-        if (old != nullptr && (DialogCodeOf(old, nullptr) & DLGC_DEFPUSHBUTTON))
-          SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-      }
       info->defaultId = static_cast<WORD>(wParam);
       info->hasDefaultId = true;
-      HWND next = GetDlgItem(dialog, static_cast<int>(wParam));
-      if (next != nullptr && (DialogCodeOf(next, nullptr) & DLGC_UNDEFPUSHBUTTON))
-        SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      // The new default button gets the heavy frame unless a focused push
+      // button holds it for now.
+      UpdateDefaultButton(dialog, ChildOfDialog(dialog, GetFocus()));
       return TRUE;
     }
     case WM_NCDESTROY:

@@ -526,7 +526,14 @@ BOOL WINAPI DestroyWindow(HWND window) {
     HWND owner = info->owner;
     ActivateWindow(owner && IsWindowVisible(owner) ? owner : nullptr);
   }
-  MoveFocusOutOf(window);
+  // A child that holds the focus hands it to its parent (a dialog passes it
+  // on to its next control), as Wine showed.
+  if (focusWindow != nullptr && IsSelfOrDescendant(window, focusWindow)) {
+    if (info->parent != nullptr && !FindWindowInfo(info->parent)->destroying)
+      SetFocus(info->parent);
+    else
+      SetFocus(nullptr);
+  }
 
   SendDestroy(window);
   SendNonClientDestroyAndFree(window);
@@ -603,6 +610,7 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
   } else if (!enable && !wasDisabled) {
     info->style |= WS_DISABLED;
     // A disabled window takes neither the mouse nor the keyboard.
+    SendMessageA(window, WM_CANCELMODE, 0, 0);
     if (captureWindow != nullptr && IsSelfOrDescendant(window, captureWindow)) ReleaseCapture();
     MoveFocusOutOf(window);
     SendMessageA(window, WM_ENABLE, FALSE, 0);
