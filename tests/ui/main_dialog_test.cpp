@@ -1,0 +1,321 @@
+// The whole program at message level: the main dialog as defined, run with a
+// recording callback around MainDialogCallback and driven by posted input
+// (clicks, keys, the close box). Only the Win32 API and the program's own
+// code are used, so the same scenarios run against a real Win32
+// implementation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/case_tables.h"
+#include "platform/win32.h"
+#include "ui/dialog_layer.h"
+#include "ui/main_dialog.h"
+
+namespace {
+
+// The ANSI bytes of text whose characters all lie below U+0100 (which
+// code page 1252 holds at the same values).
+std::string Ansi(std::u8string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      bytes += static_cast<char>(lead);
+    } else {
+      unsigned char next = static_cast<unsigned char>(text[++i]);
+      bytes += static_cast<char>(((lead & 0x1F) << 6) | (next & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+const std::string kSample = Ansi(u8"Here's some text: Översätt ÉÑÜÅÄÖ éñüåä ö");
+
+std::string TextOf(HWND window) {
+  char buffer[512];
+  int length = GetWindowTextA(window, buffer, sizeof buffer);
+  return std::string(buffer, length > 0 ? length : 0);
+}
+
+// --- the recording callback ------------------------------------------------
+
+struct Seen {
+  UINT message;
+  WPARAM wParam;
+  bool visible;
+};
+
+// A command as the callback saw it, with both boxes read after
+// MainDialogCallback handled it.
+struct Command {
+  WORD id;
+  WORD code;
+  std::string input;
+  std::string output;
+};
+
+std::vector<Seen> seen;
+std::vector<Command> commands;
+bool tablesBuiltOnInit = false;
+// Posts the scenario's input once the dialog has initialised.
+void (*script)(HWND dialog) = nullptr;
+
+INT Recording(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  seen.push_back({message, wParam, IsWindowVisible(dialog) != 0});
+  INT answer = MainDialogCallback(dialog, message, wParam, lParam);
+  if (message == WM_INITDIALOG) {
+    tablesBuiltOnInit = upperTable.Length() == 256;
+    if (script) script(dialog);
+  }
+  if (message == WM_COMMAND) {
+    commands.push_back({LOWORD(wParam), HIWORD(wParam), TextOf(GetDlgItem(dialog, 130)),
+                        TextOf(GetDlgItem(dialog, 132))});
+  }
+  return answer;
+}
+
+std::int32_t RunScenario(void (*scenario)(HWND)) {
+  seen.clear();
+  commands.clear();
+  tablesBuiltOnInit = false;
+  script = scenario;
+  std::int32_t exitCode = RunMainDialog(DefineMainDialog(), Recording);
+  script = nullptr;
+  return exitCode;
+}
+
+// The ending of a dialog and what led to it.
+std::vector<UINT> Ending() {
+  std::vector<UINT> messages;
+  for (const Seen& s : seen) {
+    switch (s.message) {
+      case WM_COMMAND:
+      case WM_SYSCOMMAND:
+      case WM_CLOSE:
+      case WM_DESTROY:
+      case WM_NCDESTROY:
+        messages.push_back(s.message);
+        break;
+      default:
+        break;
+    }
+  }
+  return messages;
+}
+
+void Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  PostMessageA(window, message, wParam, lParam);
+}
+void Click(HWND dialog, int id) { Post(GetDlgItem(dialog, id), BM_CLICK); }
+void CloseBox(HWND dialog) { Post(dialog, WM_SYSCOMMAND, SC_CLOSE); }
+// Alt+key as the keyboard delivers it: the context bit says Alt is down.
+void Alt(HWND dialog, char key) { Post(dialog, WM_SYSCHAR, key, 1 << 29); }
+
+class MainDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetACP() != 1252) GTEST_SKIP() << "the sample text and results are Windows-1252";
+  }
+};
+
+// --- the definition ----------------------------------------------------------
+
+TEST_F(MainDialog, DefinitionCaptionControlsAndTabOrder) {
+  HWND dialog = DefineMainDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(IsWindowVisible(dialog));
+  EXPECT_EQ(TextOf(dialog), "Vantrel asm ANSI String handling routines");
+  DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), static_cast<DWORD>(WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(style & (WS_POPUP | DS_MODALFRAME | WS_VISIBLE), 0u);
+
+  struct Expected {
+    int id;
+    std::string text;
+    LONG x, y, width, height;
+    DWORD style;
+    bool clientEdge;
+  } controls[] = {
+      {110, "m&UCASER", 174, 14, 60, 14, 0x50010000, false},
+      {111, "m&LCASER", 174, 28, 60, 14, 0x50010000, false},
+      {113, "m&MCASER", 174, 42, 60, 14, 0x50010000, false},
+      {112, "m&TCASER", 174, 62, 60, 14, 0x50010000, false},
+      {114, "m&ROT13", 174, 76, 60, 14, 0x50010000, false},
+      {115, "Tesk's UCASE", 242, 14, 60, 14, 0x50010000, false},
+      {116, "Tesk's LCASE", 242, 28, 60, 14, 0x50010000, false},
+      {117, "Tesk's MCASE", 242, 42, 60, 14, 0x50010000, false},
+      {140, "100,000 times ", 242, 60, 65, 14, 0x50010003, false},
+      {2, "E&xit", 242, 76, 60, 14, 0x50010000, false},
+      {-1, "Original text", 6, 5, 60, 9, 0x50000000, false},
+      {130, kSample, 5, 14, 160, 30, 0x50201044, true},
+      {132, "", 5, 59, 160, 30, 0x50201044, true},
+  };
+  RECT first{174, 14, 234, 28};
+  MapDialogRect(dialog, &first);
+  RECT firstOnScreen;
+  GetWindowRect(GetDlgItem(dialog, 110), &firstOnScreen);
+  for (const Expected& c : controls) {
+    HWND control = GetDlgItem(dialog, c.id);
+    ASSERT_NE(control, nullptr) << c.id;
+    EXPECT_EQ(TextOf(control), c.text) << c.id;
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c.style) << c.id;
+    EXPECT_EQ((GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, c.clientEdge)
+        << c.id;
+    // Positions relative to the first button, sizes from the whole
+    // rectangle's conversion.
+    RECT box{c.x, c.y, c.x + c.width, c.y + c.height};
+    MapDialogRect(dialog, &box);
+    RECT onScreen;
+    GetWindowRect(control, &onScreen);
+    EXPECT_EQ(onScreen.left - firstOnScreen.left, box.left - first.left) << c.id;
+    EXPECT_EQ(onScreen.top - firstOnScreen.top, box.top - first.top) << c.id;
+    EXPECT_EQ(onScreen.right - onScreen.left, box.right - box.left) << c.id;
+    EXPECT_EQ(onScreen.bottom - onScreen.top, box.bottom - box.top) << c.id;
+  }
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, 130)).size(), 41u);
+
+  // The tab stops: the nine push buttons and the check box, in creation
+  // order; the text boxes are not among them.
+  std::vector<int> tabOrder;
+  HWND control = GetDlgItem(dialog, 110);
+  for (int i = 0; i < 11; ++i) {
+    tabOrder.push_back(GetDlgCtrlID(control));
+    control = GetNextDlgTabItem(dialog, control, FALSE);
+  }
+  EXPECT_EQ(tabOrder, (std::vector<int>{110, 111, 113, 112, 114, 115, 116, 117, 140, 2, 110}));
+  DestroyWindow(dialog);
+}
+
+// --- scenarios ---------------------------------------------------------------
+
+TEST_F(MainDialog, InitialisesOnceBeforeItIsShown) {
+  EXPECT_EQ(RunScenario(CloseBox), 0);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_INITDIALOG));
+  EXPECT_FALSE(seen[0].visible);
+  EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_SIZE));
+  EXPECT_FALSE(seen[1].visible);
+  EXPECT_TRUE(tablesBuiltOnInit);
+  int inits = 0;
+  for (const Seen& s : seen) inits += s.message == WM_INITDIALOG;
+  EXPECT_EQ(inits, 1);
+}
+
+struct OperationResult {
+  WORD id;
+  std::string output;
+};
+
+const OperationResult kSampleResults[] = {
+    {110, Ansi(u8"HERE'S SOME TEXT: ÖVERSÄTT ÉÑÜÅÄÖ ÉÑÜÅÄ Ö")},
+    {111, Ansi(u8"here's some text: översätt éñüåäö éñüåä ö")},
+    {112, Ansi(u8"hERE'S SOME TEXT: öVERSÄTT éñüåäö ÉÑÜÅÄ Ö")},
+    {113, Ansi(u8"Here'S Some Text: Översätt Éñüåäö Éñüåä Ö")},
+    {114, Ansi(u8"Urer'f fbzr grkg: Öirefägg ÉÑÜÅÄÖ éñüåä ö")},
+    {115, Ansi(u8"HERE'S SOME TEXT: ÖVERSäTT ÉÑÜÅÄÖ éñüåä ö")},
+    {116, Ansi(u8"here's some text: Översätt ÉÑÜÅÄÖ éñüåä ö")},
+    {117, Ansi(u8"Here'S Some Text: ÖVersäTt ÉÑÜÅÄÖ éñüåä ö")},
+};
+
+const OperationResult& ResultFor(WORD id) {
+  for (const OperationResult& r : kSampleResults) {
+    if (r.id == id) return r;
+  }
+  static const OperationResult none{0, "?"};
+  return none;
+}
+
+TEST_F(MainDialog, EachButtonPutsItsResultInTheLowerBox) {
+  EXPECT_EQ(RunScenario([](HWND dialog) {
+              for (const OperationResult& r : kSampleResults) Click(dialog, r.id);
+              CloseBox(dialog);
+            }),
+            0);
+  ASSERT_EQ(commands.size(), std::size(kSampleResults));
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    EXPECT_EQ(commands[i].id, kSampleResults[i].id);
+    EXPECT_EQ(commands[i].code, BN_CLICKED);
+    EXPECT_EQ(commands[i].output, kSampleResults[i].output) << commands[i].id;
+    EXPECT_EQ(commands[i].input, kSample) << commands[i].id;
+  }
+}
+
+TEST_F(MainDialog, MnemonicsRunTheirButtonsAndAltXEnds) {
+  EXPECT_EQ(RunScenario([](HWND dialog) {
+              for (char key : {'u', 'l', 'm', 't', 'r', 'x'}) Alt(dialog, key);
+            }),
+            0);
+  std::vector<WORD> ids;
+  for (const Command& c : commands) {
+    ids.push_back(c.id);
+    if (c.id != 2) {
+      EXPECT_EQ(c.output, ResultFor(c.id).output) << c.id;
+    }
+  }
+  EXPECT_EQ(ids, (std::vector<WORD>{110, 111, 113, 112, 114, 2}));
+  EXPECT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().message, static_cast<UINT>(WM_NCDESTROY));
+}
+
+TEST_F(MainDialog, TextBoxNotificationsNeverRunAnOperation) {
+  EXPECT_EQ(RunScenario([](HWND dialog) {
+              HWND input = GetDlgItem(dialog, 130);
+              SetFocus(input);
+              Post(input, WM_CHAR, 'z', 1);
+              // A notification code other than click or accelerator, even
+              // with an operation's id, is not a command.
+              for (WORD code : {EN_SETFOCUS, EN_CHANGE, EN_UPDATE, EN_KILLFOCUS}) {
+                Post(dialog, WM_COMMAND, MAKEWPARAM(110, code), reinterpret_cast<LPARAM>(input));
+              }
+              // An accelerator (code 1) is.
+              Post(dialog, WM_COMMAND, MAKEWPARAM(111, 1), 0);
+              CloseBox(dialog);
+            }),
+            0);
+  std::size_t accelerator = 0;
+  while (accelerator < commands.size() &&
+         !(commands[accelerator].id == 111 && commands[accelerator].code == 1)) {
+    ++accelerator;
+  }
+  ASSERT_LT(accelerator, commands.size());
+  bool typed = false;
+  for (std::size_t i = 0; i < accelerator; ++i) {
+    EXPECT_NE(commands[i].code, 0) << i;
+    EXPECT_EQ(commands[i].output, "") << commands[i].id << " " << commands[i].code;
+    typed = typed || commands[i].input.find('z') != std::string::npos;
+  }
+  EXPECT_TRUE(typed);
+  // Where the 'z' went is the text box's matter; the rest is lowered.
+  std::string lowered = commands[accelerator].input;
+  for (char& c : lowered) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) c = static_cast<char>(b + 0x20);
+  }
+  EXPECT_EQ(commands[accelerator].output, lowered);
+  EXPECT_EQ(lowered.size(), 42u);
+}
+
+TEST_F(MainDialog, ExitEscAndCloseBoxEachEndIt) {
+  struct Way {
+    const char* name;
+    void (*script)(HWND);
+    std::vector<UINT> ending;
+  } ways[] = {
+      {"Exit", [](HWND d) { Click(d, 2); },
+       {WM_COMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}},
+      {"Esc", [](HWND d) { Post(d, WM_KEYDOWN, VK_ESCAPE, 1); },
+       {WM_COMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}},
+      {"close box", CloseBox, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}},
+  };
+  for (const Way& way : ways) {
+    EXPECT_EQ(RunScenario(way.script), 0) << way.name;
+    EXPECT_EQ(Ending(), way.ending) << way.name;
+    for (const Command& c : commands) EXPECT_EQ(c.id, 2) << way.name;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().message, static_cast<UINT>(WM_NCDESTROY)) << way.name;
+  }
+}
+
+}  // namespace
