@@ -1,0 +1,251 @@
+// Dispatch, the single run and the timed run with its report, on a small
+// dialog that holds the three controls dispatch uses. The clock is set by the
+// stand-in's hooks so that the report's seconds are exact, and report boxes
+// are answered by the hook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/report.h"
+#include "bench/run_operation.h"
+#include "core/case_tables.h"
+#include "core/fp_mode.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+#include "ui/dialog_controls.h"
+#include "ui/dialog_layer.h"
+
+namespace {
+
+SYSTEMTIME At(WORD hour, WORD minute, WORD second, WORD milliseconds) {
+  SYSTEMTIME time{};
+  time.wYear = 2026;
+  time.wMonth = 12;
+  time.wDay = 22;
+  time.wHour = hour;
+  time.wMinute = minute;
+  time.wSecond = second;
+  time.wMilliseconds = milliseconds;
+  return time;
+}
+
+// The clock's readings, one per GetLocalTime, in order; the last one repeats.
+std::vector<SYSTEMTIME> readings;
+std::size_t nextReading = 0;
+// The cursor shown at each reading, and while the report box is open.
+std::vector<HCURSOR> cursorsAtReadings;
+HCURSOR cursorWhileOpen = nullptr;
+std::string outputWhileOpen;
+HWND testDialog = nullptr;
+
+void NextReading() {
+  cursorsAtReadings.push_back(GetCursor());
+  if (readings.empty()) return;
+  testing_hooks::SetLocalTime(readings[nextReading < readings.size() ? nextReading
+                                                                     : readings.size() - 1]);
+  ++nextReading;
+}
+
+HCURSOR SystemCursor(WORD id) {
+  return static_cast<HCURSOR>(
+      LoadImageA(nullptr, MAKEINTRESOURCE(id), IMAGE_CURSOR, 0, 0, LR_SHARED));
+}
+
+class Dispatch : public testing::Test {
+ protected:
+  void SetUp() override {
+    BuildCaseTables();
+    dialog = NewDialog(nullptr, ByteString("Dispatch"), 0, 0, 200, 100, 0, 0);
+    ASSERT_NE(dialog, nullptr);
+    AddControl(TextBox, dialog, 130, ByteString(), 0, 0, 100, 20, 0x00201044, 0x200);
+    AddControl(TextBox, dialog, 132, ByteString(), 0, 30, 100, 20, 0x00201044, 0x200);
+    AddControl(CheckBox, dialog, 140, ByteString("100,000 times "), 0, 60, 60, 14, 0, 0);
+    testDialog = dialog;
+    readings.clear();
+    nextReading = 0;
+    cursorsAtReadings.clear();
+    cursorWhileOpen = nullptr;
+    outputWhileOpen.clear();
+    testing_hooks::OnGetLocalTime(NextReading);
+    testing_hooks::ClearMessageBoxCalls();
+    testing_hooks::AnswerMessageBoxes([](HWND) {
+      cursorWhileOpen = GetCursor();
+      outputWhileOpen = std::string(GetControlText(testDialog, 132).View());
+    });
+  }
+  void TearDown() override {
+    testing_hooks::StopAnsweringMessageBoxes();
+    testing_hooks::OnGetLocalTime(nullptr);
+    testing_hooks::ClearLocalTime();
+    DestroyWindow(dialog);
+    ReleaseCaseTables();
+  }
+  void SetInput(const std::string& text) {
+    SetControlText(dialog, 130, ByteString(text));
+  }
+  std::string Output() { return std::string(GetControlText(dialog, 132).View()); }
+  void Tick() { SendMessageA(GetDlgItem(dialog, 140), BM_SETCHECK, BST_CHECKED, 0); }
+  // The report of one timed run of `id`, the clock reading `start` and
+  // then `end`.
+  std::string TimedReport(std::int32_t id, SYSTEMTIME start, SYSTEMTIME end) {
+    Tick();
+    readings = {start, end};
+    RunOperation(dialog, id);
+    auto calls = testing_hooks::MessageBoxCalls();
+    if (calls.size() != 1) return "boxes: " + std::to_string(calls.size());
+    EXPECT_EQ(calls[0].owner, nullptr);
+    EXPECT_EQ(calls[0].caption, "Information");
+    EXPECT_EQ(calls[0].type, 64u);
+    return calls[0].text;
+  }
+
+  HWND dialog = nullptr;
+};
+
+std::string Report(const char* processed, const char* seconds) {
+  return std::string("Repeated:           100,000 times.\r\nProcessed:") + processed +
+         "  bytes.\r\nElapsed time:  " + seconds + "  seconds.";
+}
+
+TEST_F(Dispatch, ApplyOperationCopiesForInPlaceOperationsAndLeavesTheInput) {
+  const ByteString input("abc Def");
+  struct Case {
+    std::int32_t id;
+    const char* result;
+    bool usesWork;
+  } cases[] = {
+      {110, "ABC DEF", true},  {111, "abc def", true},  {112, "ABC dEF", true},
+      {113, "Abc Def", true},  {114, "nop Qrs", true},  {115, "ABC DEF", false},
+      {116, "abc def", false}, {117, "Abc Def", false},
+  };
+  for (const Case& c : cases) {
+    ByteString work("untouched");
+    ByteString result("old");
+    ApplyOperation(c.id, input, work, result);
+    EXPECT_EQ(result.View(), c.result) << c.id;
+    EXPECT_EQ(work.View(), c.usesWork ? c.result : "untouched") << c.id;
+    EXPECT_EQ(input.View(), "abc Def") << c.id;
+    // The result is a string of its own, not the work string's buffer.
+    if (c.usesWork) {
+      EXPECT_NE(result.Chars(), work.Chars()) << c.id;
+    }
+  }
+  ByteString work, result("kept");
+  ApplyOperation(999, input, work, result);
+  EXPECT_EQ(result.View(), "kept");
+  for (std::int32_t id = 110; id <= 117; ++id) {
+    ByteString emptyWork, emptyResult("old");
+    ApplyOperation(id, ByteString(), emptyWork, emptyResult);
+    EXPECT_TRUE(emptyResult.Empty()) << id;
+  }
+}
+
+TEST_F(Dispatch, SingleRunWritesTheOutputAndShowsNoReport) {
+  SetInput("Hello, World!");
+  RunOperation(dialog, 114);
+  EXPECT_EQ(Output(), "Uryyb, Jbeyq!");
+  EXPECT_EQ(GetControlText(dialog, 130).View(), "Hello, World!");
+  SetInput("");
+  RunOperation(dialog, 110);
+  EXPECT_EQ(Output(), "");
+  EXPECT_TRUE(testing_hooks::MessageBoxCalls().empty());
+  EXPECT_TRUE(cursorsAtReadings.empty());
+}
+
+TEST_F(Dispatch, ReportCountsEveryByteInSixtyFourBits) {
+  struct Case {
+    std::size_t length;
+    const char* processed;
+  } cases[] = {
+      {41, "      4,100,000"},
+      {1, "      100,000"},
+      {0, "          0"},
+      // 3,000,000,000 does not fit 32 bits.
+      {30000, "      3,000,000,000"},
+  };
+  for (const Case& c : cases) {
+    testing_hooks::ClearMessageBoxCalls();
+    nextReading = 0;
+    SetInput(std::string(c.length, 'a'));
+    SetControlText(dialog, 132, ByteString("stale"));
+    SYSTEMTIME noon = At(12, 0, 0, 0);
+    std::string processedLine = std::string("Processed:") + c.processed + "  bytes.";
+    std::string report = TimedReport(110, noon, noon);
+    EXPECT_NE(report.find("\r\n" + processedLine + "\r\n"), std::string::npos)
+        << c.length << ": " << report;
+    EXPECT_TRUE(Output() == std::string(c.length, 'A')) << c.length;
+  }
+}
+
+TEST_F(Dispatch, ReportOfTheSampleIsExact) {
+  // 41 bytes of Windows-1252 text.
+  SetInput("Here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6");
+  // A start reading three milliseconds after the whole second: stored as a
+  // 32-bit float it would have become 18:30:00.000 and added 3 ms.
+  EXPECT_EQ(TimedReport(110, At(18, 30, 0, 3), At(18, 30, 1, 237)),
+            Report("      4,100,000", "1.2340"));
+  EXPECT_EQ(Output(), "HERE'S SOME TEXT: \xD6VERS\xC4TT \xC9\xD1\xDC\xC5\xC4\xD6 \xC9\xD1\xDC\xC5\xC4 \xD6");
+}
+
+TEST_F(Dispatch, SecondsAreExactForEveryStartReading) {
+  SetInput("x");
+  struct Case {
+    SYSTEMTIME start, end;
+    const char* seconds;
+  } cases[] = {
+      {At(0, 0, 0, 0), At(0, 0, 0, 0), "0.0000"},
+      {At(1, 0, 0, 1), At(1, 0, 0, 1), "0.0000"},
+      {At(12, 0, 0, 1), At(12, 0, 0, 1), "0.0000"},
+      {At(23, 59, 59, 990), At(23, 59, 59, 997), "0.0070"},
+      // Across local midnight the clock restarts at 0.
+      {At(23, 59, 59, 999), At(0, 0, 0, 4), "0.0050"},
+      {At(23, 59, 58, 500), At(0, 0, 1, 0), "2.5000"},
+  };
+  for (const Case& c : cases) {
+    testing_hooks::ClearMessageBoxCalls();
+    nextReading = 0;
+    EXPECT_EQ(TimedReport(111, c.start, c.end), Report("      100,000", c.seconds))
+        << c.start.wHour << ":" << c.start.wMinute << ":" << c.start.wSecond << "."
+        << c.start.wMilliseconds;
+  }
+}
+
+TEST(ElapsedSeconds, FullPrecisionThenNarrowed) {
+  EXPECT_EQ(ElapsedSeconds(66600.003L, 66601.237L), static_cast<float>(1.234L));
+  EXPECT_EQ(ElapsedSeconds(86399.999L, 0.004L), static_cast<float>(0.005L));
+  EXPECT_EQ(ElapsedSeconds(3600.5L, 3600.5L), 0.0f);
+  EXPECT_GT(ElapsedSeconds(86399.999L, 0.0L), 0.0f);
+}
+
+TEST_F(Dispatch, WaitCursorDuringTheLoopArrowForTheReport) {
+  SetInput("abc");
+  SetCursorShape(kCursorArrow);
+  SYSTEMTIME noon = At(12, 0, 0, 0);
+  TimedReport(113, noon, noon);
+  HCURSOR wait = SystemCursor(32514);
+  HCURSOR arrow = SystemCursor(32512);
+  ASSERT_EQ(cursorsAtReadings.size(), 2u);
+  EXPECT_EQ(cursorsAtReadings[0], wait);
+  EXPECT_EQ(cursorsAtReadings[1], wait);
+  EXPECT_EQ(cursorWhileOpen, arrow);
+  // The result is in the output box before the report shows.
+  EXPECT_EQ(outputWhileOpen, "Abc");
+}
+
+TEST_F(Dispatch, FloatingPointStateSurvivesTheReportBox) {
+  if (CurrentX87ControlWord() == 0) GTEST_SKIP() << "no x87 unit";
+  testing_hooks::AnswerMessageBoxes([](HWND) {
+    // Single precision, round toward zero: what a careless platform
+    // function could leave behind.
+    std::uint16_t careless = 0x0C7F;
+    asm volatile("fldcw %0" : : "m"(careless));
+  });
+  LoadFloatingPointMode();
+  SetInput("abc");
+  SYSTEMTIME noon = At(12, 0, 0, 0);
+  TimedReport(110, noon, noon);
+  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
+}
+
+}  // namespace
