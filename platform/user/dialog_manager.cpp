@@ -90,8 +90,10 @@ void UpdateDefaultButton(HWND dialog, HWND focus) {
     SendMessageA(chosen, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
-// The focus as the dialog manager moves it (Tab, mnemonics, WM_NEXTDLGCTL).
-void FocusControl(HWND dialog, HWND control) {
+// The focus as the dialog manager moves it. Only moves by WM_NEXTDLGCTL (Tab,
+// Shift+Tab, a label's mnemonic) carry the default-button look along; giving
+// back the focus on activation does not (as Wine showed).
+void FocusControl(HWND dialog, HWND control, bool moveDefault) {
   if (control == nullptr) return;
   UINT code = DialogCodeOf(control, nullptr);
   SetFocus(control);
@@ -99,7 +101,7 @@ void FocusControl(HWND dialog, HWND control) {
   // Tabbing into an edit control selects its whole text.
   if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
   if (DialogInfo* info = FindDialog(dialog)) info->savedFocus = control;
-  UpdateDefaultButton(dialog, control);
+  if (moveDefault) UpdateDefaultButton(dialog, control);
 }
 
 // WM_COMMAND as a click on the control `id` would send it.
@@ -155,14 +157,14 @@ void ActivateMnemonic(HWND dialog, HWND control) {
   UINT code = DialogCodeOf(control, nullptr);
   if (code & DLGC_STATIC) {
     HWND next = GetNextDlgTabItem(dialog, control, FALSE);
-    if (next != nullptr && next != control) FocusControl(dialog, next);
+    if (next != nullptr && next != control) FocusControl(dialog, next, true);
     return;
   }
   if (code & DLGC_BUTTON || IsPushButtonCode(code)) {
     SendMessageA(control, BM_CLICK, 0, 0);
     return;
   }
-  FocusControl(dialog, control);
+  FocusControl(dialog, control, true);
 }
 
 void HandleEnter(HWND dialog) {
@@ -280,7 +282,7 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
     // The focus goes to the first tab stop now if the dialog can take it,
     // otherwise when the dialog is activated.
     if (DialogInfo* data = FindDialog(dialog)) data->savedFocus = first;
-    if (IsWindowVisible(dialog)) FocusControl(dialog, first);
+    if (IsWindowVisible(dialog)) FocusControl(dialog, first, false);
   }
   if (!IsWindow(dialog)) return nullptr;
   if (style & WS_VISIBLE) ShowWindow(dialog, SW_SHOWNORMAL);
@@ -337,7 +339,7 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         HWND focus = GetFocus();
         if (focus != nullptr && ChildOfDialog(dialog, focus) != nullptr) info->savedFocus = focus;
       } else if (IsWindow(info->savedFocus) && ChildOfDialog(dialog, info->savedFocus) != nullptr) {
-        FocusControl(dialog, info->savedFocus);
+        FocusControl(dialog, info->savedFocus, false);
       } else {
         // The dialog takes the focus and hands it on (WM_SETFOCUS below).
         SetFocus(dialog);
@@ -350,7 +352,7 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       HWND target = info->savedFocus;
       if (!IsWindow(target) || ChildOfDialog(dialog, target) == nullptr)
         target = GetNextDlgTabItem(dialog, nullptr, FALSE);
-      if (target != nullptr) FocusControl(dialog, target);
+      if (target != nullptr) FocusControl(dialog, target, false);
       return 0;
     }
     case WM_NEXTDLGCTL: {
@@ -361,7 +363,7 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         HWND focus = ChildOfDialog(dialog, GetFocus());
         target = GetNextDlgTabItem(dialog, focus, wParam != 0 ? TRUE : FALSE);
       }
-      if (target != nullptr && IsWindow(target)) FocusControl(dialog, target);
+      if (target != nullptr && IsWindow(target)) FocusControl(dialog, target, true);
       return 0;
     }
     case DM_GETDEFID: {
