@@ -1,0 +1,209 @@
+// Start-up and shutdown around the real main dialog: the exit code of each
+// way the dialog ends, what is held while it runs and released after it, the
+// start-up failure path, and a timed run whose report box is open while
+// another button is clicked. Uses the stand-in's counters and hooks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/process.h"
+#include "core/case_tables.h"
+#include "core/fp_mode.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+#include "ui/dialog_registry.h"
+#include "ui/dialog_settings.h"
+#include "ui/main_dialog.h"
+
+namespace {
+
+struct Held {
+  bool settings;
+  int comInitializations;
+  std::uint16_t controlWord;
+};
+
+std::vector<UINT> seen;
+std::vector<WORD> commands;
+Held heldOnInit{};
+void (*script)(HWND dialog) = nullptr;
+bool mainCalled = false;
+
+INT Recording(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  seen.push_back(message);
+  if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+  INT answer = MainDialogCallback(dialog, message, wParam, lParam);
+  if (message == WM_INITDIALOG) {
+    auto* settings = static_cast<const ThreadSettings*>(TlsGetValue(threadSettingsSlot));
+    heldOnInit.settings = settings && std::strcmp(settings->faceName, "MS Sans Serif") == 0 &&
+                          settings->pointSize == 8;
+    heldOnInit.comInitializations = testing_hooks::ComInitializations();
+    heldOnInit.controlWord = CurrentX87ControlWord();
+    if (script) script(dialog);
+  }
+  return answer;
+}
+
+// The program's main function with the recording callback around
+// MainDialogCallback.
+std::int32_t RecordingMain() {
+  mainCalled = true;
+  return RunMainDialog(DefineMainDialog(), Recording);
+}
+
+std::int32_t RunProgram(void (*scenario)(HWND)) {
+  seen.clear();
+  commands.clear();
+  heldOnInit = {};
+  mainCalled = false;
+  script = scenario;
+  std::int32_t exitCode = RunProcess(RecordingMain);
+  script = nullptr;
+  return exitCode;
+}
+
+void Click(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+class Process : public testing::Test {
+ protected:
+  void SetUp() override {
+    oleStrings = testing_hooks::OpenOleStrings();
+    tlsSlots = testing_hooks::TlsSlotsInUse();
+    globalBlocks = testing_hooks::OpenGlobalBlocks();
+  }
+  void TearDown() override {
+    testing_hooks::ExhaustTlsSlots(false);
+    testing_hooks::FailNextGlobalAllocs(0);
+    testing_hooks::StopAnsweringMessageBoxes();
+    testing_hooks::ClearMessageBoxCalls();
+    testing_hooks::ClearLocalTime();
+    testing_hooks::OnExitProcess(nullptr);
+  }
+  void ExpectAllReleased(const char* way) {
+    EXPECT_EQ(testing_hooks::OpenOleStrings(), oleStrings) << way;
+    EXPECT_TRUE(upperTable.Empty() && lowerTable.Empty() && toggleTable.Empty() &&
+                classTable.Empty())
+        << way;
+    EXPECT_EQ(testing_hooks::TlsSlotsInUse(), tlsSlots) << way;
+    EXPECT_EQ(testing_hooks::OpenGlobalBlocks(), globalBlocks) << way;
+    EXPECT_EQ(testing_hooks::ComInitializations(), 0) << way;
+    EXPECT_EQ(WindowRecordCount(), 0) << way;
+  }
+
+  int oleStrings = 0;
+  int tlsSlots = 0;
+  int globalBlocks = 0;
+};
+
+TEST_F(Process, EachWayOfEndingExitsWithZeroAndReleasesEverything) {
+  struct Way {
+    const char* name;
+    void (*script)(HWND);
+  } ways[] = {
+      {"Exit", [](HWND d) { Click(d, 2); }},
+      {"Esc", [](HWND d) { PostMessageA(d, WM_KEYDOWN, VK_ESCAPE, 1); }},
+      {"close box", [](HWND d) { PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  for (const Way& way : ways) {
+    EXPECT_EQ(RunProgram(way.script), 0) << way.name;
+    EXPECT_TRUE(heldOnInit.settings) << way.name;
+    EXPECT_EQ(heldOnInit.comInitializations, 1) << way.name;
+    if (CurrentX87ControlWord() != 0) {
+      EXPECT_EQ(heldOnInit.controlWord, kX87ControlWord) << way.name;
+    }
+    ASSERT_FALSE(seen.empty()) << way.name;
+    EXPECT_EQ(seen.back(), static_cast<UINT>(WM_NCDESTROY)) << way.name;
+    ExpectAllReleased(way.name);
+  }
+}
+
+TEST_F(Process, StartUpFailureExitsWith255AndNeverRunsTheProgram) {
+  struct Failure {
+    const char* name;
+    void (*arrange)();
+  } failures[] = {
+      {"no TLS slot", [] { testing_hooks::ExhaustTlsSlots(true); }},
+      {"no memory for the settings", [] { testing_hooks::FailNextGlobalAllocs(1); }},
+  };
+  for (const Failure& failure : failures) {
+    failure.arrange();
+    EXPECT_EQ(RunProgram(nullptr), 255) << failure.name;
+    EXPECT_FALSE(mainCalled) << failure.name;
+    EXPECT_TRUE(seen.empty()) << failure.name;
+    EXPECT_EQ(testing_hooks::ComInitializations(), 0) << failure.name;
+    EXPECT_EQ(testing_hooks::OpenGlobalBlocks(), globalBlocks) << failure.name;
+    testing_hooks::ExhaustTlsSlots(false);
+  }
+}
+
+struct ExitCode {
+  UINT value;
+};
+
+TEST_F(Process, EntryPointEndsInExitProcess) {
+  testing_hooks::ExhaustTlsSlots(true);
+  testing_hooks::OnExitProcess([](UINT code) { throw ExitCode{code}; });
+  UINT code = 0;
+  try {
+    ProcessEntry();
+  } catch (const ExitCode& exit) {
+    code = exit.value;
+  }
+  EXPECT_EQ(code, 255u);
+  EXPECT_EQ(testing_hooks::ComInitializations(), 0);
+}
+
+int boxesOpened = 0;
+HWND mainDialog = nullptr;
+std::string outputAfterFirstRun;
+
+TEST_F(Process, ClickWhileTheReportIsOpenRunsANestedOperation) {
+  SYSTEMTIME noon{};
+  noon.wHour = 12;
+  testing_hooks::SetLocalTime(noon);
+  boxesOpened = 0;
+  outputAfterFirstRun.clear();
+  // The box has no owner, so the dialog still takes clicks while it is
+  // open: the second timed run starts inside the first box's loop and shows
+  // its own report before the first box closes.
+  testing_hooks::AnswerMessageBoxes([](HWND) {
+    if (++boxesOpened == 1) Click(mainDialog, 116);
+  });
+  script = nullptr;
+  seen.clear();
+  commands.clear();
+  EXPECT_EQ(RunProcess([]() -> std::int32_t {
+              return RunMainDialog(DefineMainDialog(), [](HWND d, UINT m, WPARAM w, LPARAM l) {
+                if (m == WM_INITDIALOG) {
+                  mainDialog = d;
+                  Click(d, 140);
+                  Click(d, 110);
+                }
+                INT answer = Recording(d, m, w, l);
+                if (m == WM_COMMAND && LOWORD(w) == 110) {
+                  char text[64] = {};
+                  GetWindowTextA(GetDlgItem(d, 132), text, sizeof text);
+                  outputAfterFirstRun = text;
+                  PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0);
+                }
+                return answer;
+              });
+            }),
+            0);
+  EXPECT_EQ(commands, (std::vector<WORD>{140, 110, 116}));
+  auto calls = testing_hooks::MessageBoxCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.text,
+              "Repeated:           100,000 times.\r\nProcessed:      4,100,000  bytes.\r\n"
+              "Elapsed time:  0.0000  seconds.");
+  }
+  // The nested run of 116 wrote its result while the first report was open.
+  EXPECT_EQ(outputAfterFirstRun,
+            "here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6");
+  ExpectAllReleased("nested");
+}
+
+}  // namespace
