@@ -18,8 +18,9 @@
 // EN_ERRSPACE and the text unchanged.
 //
 // Inside a dialog (the box learns of it from WM_GETDLGCODE, which only the
-// dialog manager sends) a multiline box leaves Tab to the dialog, closes the
-// dialog on Esc, and, without ES_WANTRETURN, hands Enter to the default push
+// dialog manager sends) a multiline box, which asks for all keys, passes Tab
+// back to the dialog as WM_NEXTDLGCTL, closes the dialog on Esc by posting it
+// WM_CLOSE, and, without ES_WANTRETURN, hands Enter to the default push
 // button. The message order follows what Wine shows.
 //
 // There is no clipboard and no undo: WM_CUT, WM_COPY, WM_PASTE and WM_UNDO do
@@ -432,6 +433,12 @@ void KeyDown(HWND window, EditState* state, WPARAM key) {
     }
     case VK_DELETE:
       if (!IsReadOnly(window)) DeleteSelectionOr(window, state, false);
+      break;
+    case VK_TAB:
+      // The dialog manager hands a multiline box every key; the box gives
+      // Tab back as a move to the next or, with Shift, previous control.
+      if (multiline && state->inDialog && !control && GetParent(window) != nullptr)
+        SendMessageA(GetParent(window), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
       break;
     case VK_ESCAPE:
       if (multiline && state->inDialog && GetParent(window) != nullptr)
