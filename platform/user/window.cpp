@@ -819,6 +819,8 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       if ((info->style & WS_CHILD) && info->parent != nullptr &&
           SendMessageA(info->parent, WM_SETCURSOR, wParam, lParam))
         return TRUE;
+      // Asked on behalf of a child, a window leaves the child its own cursor.
+      if (reinterpret_cast<HWND>(wParam) != window) return FALSE;
       if (LOWORD(lParam) == HTCLIENT && info->windowClass->cursor != nullptr) {
         SetCursor(info->windowClass->cursor);
         return TRUE;

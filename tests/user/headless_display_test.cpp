@@ -1,0 +1,72 @@
+// The headless display's fixed metrics and what the window system builds on
+// them: screen and work area, dialog base units of the default dialog font,
+// the main dialog's size and centred position. Stand-in only.
+#include <gtest/gtest.h>
+
+#include "platform/display/display.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+TEST(HeadlessDisplayTest, ScreenAndWorkArea) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(work.left, 0);
+  EXPECT_EQ(work.top, 0);
+  EXPECT_EQ(work.right, 1024);
+  EXPECT_EQ(work.bottom, 738);
+}
+
+TEST(HeadlessDisplayTest, FontMetricsScaleFromMsSansSerifEight) {
+  struct Case {
+    int points;
+    int width;
+    int height;
+  } const cases[] = {{8, 6, 13}, {10, 8, 16}, {12, 9, 20}, {1, 1, 2}};
+  for (const Case& c : cases) {
+    DisplayFontMetrics metrics = kHeadlessDisplay.MeasureFont("MS Sans Serif", c.points);
+    EXPECT_EQ(metrics.averageWidth, c.width) << c.points;
+    EXPECT_EQ(metrics.height, c.height) << c.points;
+  }
+  EXPECT_EQ(kHeadlessDisplay.MeasureText(DisplayFontMetrics{6, 13}, "Result", 6), 36);
+  EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
+}
+
+TEST(HeadlessDisplayTest, MainDialogSizeAndCentredPosition) {
+  alignas(4) WORD words[64] = {};
+  auto* header = reinterpret_cast<DLGTEMPLATE*>(words);
+  header->style = WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
+  header->x = -1;
+  header->y = -1;
+  header->cx = 307;
+  header->cy = 95;
+  WORD* p = reinterpret_cast<WORD*>(header + 1);
+  p += 2;
+  *p++ = ' ';
+  *p++ = 0;
+  *p++ = 8;
+  for (const char* c = "MS Sans Serif"; *c; ++c) *p++ = static_cast<unsigned char>(*c);
+  HWND dialog = CreateDialogIndirectParamA(nullptr, header, nullptr, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  RECT base{0, 0, 4, 8};
+  MapDialogRect(dialog, &base);
+  EXPECT_EQ(base.right, 6);
+  EXPECT_EQ(base.bottom, 13);
+  RECT client, window;
+  GetClientRect(dialog, &client);
+  GetWindowRect(dialog, &window);
+  // 307 * 6 / 4 = 460.5 and 95 * 13 / 8 = 154.375, rounded to the nearest.
+  EXPECT_EQ(client.right, 461);
+  EXPECT_EQ(client.bottom, 154);
+  // A 3-pixel dialog frame and an 18-pixel caption around it, centred.
+  EXPECT_EQ(window.right - window.left, 467);
+  EXPECT_EQ(window.bottom - window.top, 178);
+  EXPECT_EQ(window.left, (1024 - 467) / 2);
+  EXPECT_EQ(window.top, (738 - 178) / 2);
+  DestroyWindow(dialog);
+}
+
+}  // namespace
