@@ -13,6 +13,7 @@
 #include "ui/dialog_controls.h"
 #include "ui/dialog_layer.h"
 #include "ui/dialog_registry.h"
+#include "ui/dialog_settings.h"
 #include "ui/dialog_template.h"
 
 namespace {
@@ -114,6 +115,34 @@ TEST(DialogTemplate, Styles) {
   for (const Case& c : cases) {
     EXPECT_EQ(DialogStyle(c.style, c.x, c.y), c.expected) << std::hex << c.style;
   }
+}
+
+TEST(ThreadSettingsLookup, OwnRecordThenTheInterfaceThreadsThenDefaults) {
+  auto face = [] { return std::string(CurrentThreadSettings().faceName); };
+  ASSERT_EQ(threadSettingsSlot, TLS_OUT_OF_INDEXES);
+  EXPECT_EQ(face(), "MS Sans Serif");
+  EXPECT_EQ(CurrentThreadSettings().pointSize, 8);
+
+  ThreadSettings ui{};
+  std::strcpy(ui.faceName, "Courier");
+  ui.pointSize = 10;
+  ThreadSettings own{};
+  std::strcpy(own.faceName, "Arial");
+  own.pointSize = 12;
+  threadSettingsSlot = TlsAlloc();
+  ASSERT_NE(threadSettingsSlot, TLS_OUT_OF_INDEXES);
+  uiThreadSettings = &ui;
+  // A thread without a record of its own takes the interface thread's.
+  EXPECT_EQ(face(), "Courier");
+  EXPECT_EQ(CurrentThreadSettings().pointSize, 10);
+  TlsSetValue(threadSettingsSlot, &own);
+  EXPECT_EQ(face(), "Arial");
+  EXPECT_EQ(CurrentThreadSettings().pointSize, 12);
+
+  TlsSetValue(threadSettingsSlot, nullptr);
+  TlsFree(threadSettingsSlot);
+  threadSettingsSlot = TLS_OUT_OF_INDEXES;
+  uiThreadSettings = nullptr;
 }
 
 // --- a recording callback --------------------------------------------------
