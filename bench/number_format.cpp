@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +72,7 @@ std::string KeptDigits(const DecimalForm& form, long long kept) {
   if (kept == 0) {
     // The last kept digit is an implied 0, which is even: a tie goes down.
     bool up = d[0] > '5' || (d[0] == '5' && laterNonZero(1));
-    if (up) out = "1";
+    if (up) out.assign(1, '1');
     return out;
   }
   if (kept >= 18) {
@@ -291,7 +292,7 @@ std::string RenderField(const Field& field, long double value) {
       number += ExponentText(sci.exponent, true, field.exponentDigits);
     } else {
       FixedDigits fixed = FixedForm(form, field.places);
-      if (fixed.integer.empty() && field.digitPositions > 0) fixed.integer = "0";
+      if (fixed.integer.empty() && field.digitPositions > 0) fixed.integer.assign(1, '0');
       if (field.grouping) {
         AppendGrouped(number, fixed.integer);
       } else {
@@ -503,7 +504,7 @@ std::string RenderPicture(const Picture& picture, const DecimalForm& formIn, boo
       } else if (fromRight < length) {
         text = digits.integer.substr(length - 1 - fromRight, 1);
       } else if (item.c == '0') {
-        text = "0";
+        text.assign(1, '0');
       }
       ++position;
     }
@@ -580,8 +581,10 @@ std::string PictureText(std::string_view mask, long double value) {
     minus = false;
   }
   Picture picture = ReadPicture(section);
-  std::string out = minus ? "-" : "";
-  return out + RenderPicture(picture, form, zero);
+  std::string out;
+  if (minus) out += '-';
+  out += RenderPicture(picture, form, zero);
+  return out;
 }
 
 }  // namespace
@@ -624,16 +627,18 @@ ByteString FormatField(const ByteString& mask, long double value) {
   try {
     return ToResult(FieldText(mask.View(), value));
   } catch (const std::bad_alloc&) {
-    RecordError(kErrorOutOfMemory);
-    return ByteString();
+  } catch (const std::length_error&) {
   }
+  RecordError(kErrorOutOfMemory);
+  return ByteString();
 }
 
 ByteString FormatNumber(const ByteString& mask, long double value) {
   try {
     return ToResult(PictureText(mask.View(), value));
   } catch (const std::bad_alloc&) {
-    RecordError(kErrorOutOfMemory);
-    return ByteString();
+  } catch (const std::length_error&) {
   }
+  RecordError(kErrorOutOfMemory);
+  return ByteString();
 }

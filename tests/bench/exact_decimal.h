@@ -127,9 +127,13 @@ inline std::string FixedText(float value, unsigned places) {
   }
   std::string digits = Decimal(n);
   if (digits.size() < places + 1) digits.insert(0, places + 1 - digits.size(), '0');
-  std::string text = (negative && significand != 0) ? "-" : "";
+  std::string text;
+  if (negative && significand != 0) text += '-';
   text += digits.substr(0, digits.size() - places);
-  if (places) text += "." + digits.substr(digits.size() - places);
+  if (places) {
+    text += '.';
+    text += digits.substr(digits.size() - places);
+  }
   return text;
 }
 

@@ -45,7 +45,7 @@ std::string ExpectedField(long long value) {
     if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
     text += digits[i];
   }
-  if (value < 0) text.insert(0, "-");
+  if (value < 0) text.insert(text.begin(), '-');
   if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
   return text;
 }
