@@ -496,11 +496,14 @@ int PositionFromPoint(HWND window, EditState* state, LPARAM point) {
   return PositionAtX(measure, lines[line], GET_X_LPARAM(point));
 }
 
+// A double click selects the word under the caret with the blanks after it,
+// as Wine does.
 void SelectWordAt(HWND window, EditState* state, int position) {
   const std::string& text = state->text;
   int start = position, end = position;
   while (start > 0 && IsWordChar(text[start - 1])) --start;
   while (end < Length(state) && IsWordChar(text[end])) ++end;
+  while (end < Length(state) && IsBlank(text[end])) ++end;
   SetSelection(window, state, start, end);
 }
 
