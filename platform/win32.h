@@ -652,6 +652,8 @@ HWND WINAPI SetCapture(HWND window);
 BOOL WINAPI ReleaseCapture(void);
 HWND WINAPI GetCapture(void);
 SHORT WINAPI GetKeyState(int virtualKey);
+BOOL WINAPI GetKeyboardState(BYTE* keyState);
+BOOL WINAPI SetKeyboardState(BYTE* keyState);
 int WINAPI GetSystemMetrics(int index);
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 

@@ -2,7 +2,7 @@
 // procedure, posted ones wait in the thread's queue in the order they were
 // posted; WM_QUIT is a flag that is read when nothing else is waiting, as on
 // Windows. The key state that GetKeyState reports is the one of the last key
-// message taken from the queue. Relies on the window registry (window.cpp) and
+// message taken from the queue, or what SetKeyboardState set. Relies on the window registry (window.cpp) and
 // asks the display for real input each time the queue is polled.
 #include <deque>
 
@@ -14,7 +14,9 @@ std::deque<MSG> postedMessages;
 bool quitPosted = false;
 int quitCode = 0;
 
-// Per virtual key: 0x80 while held down, 0x01 toggled by each press.
+// Per virtual key: 0x80 while held down, 0x01 toggled by each press. Unlike
+// Windows, where only real input moves it, posted key messages move it too,
+// so that a test can post Shift and then Tab and get Shift+Tab.
 BYTE keyState[256];
 
 void NoteRetrieved(const MSG& msg) {
@@ -185,6 +187,18 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
 void WINAPI PostQuitMessage(int exitCode) {
   quitPosted = true;
   quitCode = exitCode;
+}
+
+BOOL WINAPI GetKeyboardState(BYTE* state) {
+  if (state == nullptr) return FALSE;
+  for (int key = 0; key < 256; ++key) state[key] = keyState[key];
+  return TRUE;
+}
+
+BOOL WINAPI SetKeyboardState(BYTE* state) {
+  if (state == nullptr) return FALSE;
+  for (int key = 0; key < 256; ++key) keyState[key] = state[key] & 0x81;
+  return TRUE;
 }
 
 SHORT WINAPI GetKeyState(int virtualKey) {

@@ -607,10 +607,13 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     info->style &= ~static_cast<DWORD>(WS_DISABLED);
     SendMessageA(window, WM_ENABLE, TRUE, 0);
     RequestRepaint(window);
-  } else if (!enable && !wasDisabled) {
+  } else if (!enable) {
+    // Wine sends WM_CANCELMODE on every call that disables, even when the
+    // window is disabled already.
+    SendMessageA(window, WM_CANCELMODE, 0, 0);
+    if (wasDisabled || (info = FindWindowInfo(window)) == nullptr) return wasDisabled ? TRUE : FALSE;
     info->style |= WS_DISABLED;
     // A disabled window takes neither the mouse nor the keyboard.
-    SendMessageA(window, WM_CANCELMODE, 0, 0);
     if (captureWindow != nullptr && IsSelfOrDescendant(window, captureWindow)) ReleaseCapture();
     MoveFocusOutOf(window);
     SendMessageA(window, WM_ENABLE, FALSE, 0);

@@ -68,7 +68,7 @@ class DialogManagerTest : public ::testing::Test {
   void TearDown() override {
     dialogAnswer = nullptr;
     if (IsWindow(dialog)) DestroyWindow(dialog);
-    PostMessageA(nullptr, WM_KEYUP, VK_SHIFT, 0);
+    HoldKey(VK_SHIFT, false);
     Drain();
     MessageLog().clear();
   }
@@ -406,13 +406,10 @@ TEST_F(DialogManagerTest, TabAndShiftTabVisitOnlyTabStopsInCreationOrder) {
     HWND expected;
   } const steps[] = {{false, exitButton}, {false, button}, {true, exitButton}, {true, check}};
   for (const Step& step : steps) {
-    if (step.shift) PostKey(GetFocus(), WM_KEYDOWN, VK_SHIFT);
+    HoldKey(VK_SHIFT, step.shift);
     PostKey(GetFocus(), WM_KEYDOWN, VK_TAB);
     PumpDialog(dialog);
-    if (step.shift) {
-      PostKey(GetFocus(), WM_KEYUP, VK_SHIFT);
-      PumpDialog(dialog);
-    }
+    HoldKey(VK_SHIFT, false);
     EXPECT_EQ(GetFocus(), step.expected);
   }
 }

@@ -182,5 +182,14 @@ inline void PumpDialog(HWND dialog) {
   }
 }
 
+// Holds a key down or lets it go in the thread's key state, the way real
+// input would (posted key messages do not move it on Windows).
+inline void HoldKey(int key, bool down) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[key] = down ? static_cast<BYTE>(state[key] | 0x80) : static_cast<BYTE>(state[key] & ~0x80);
+  SetKeyboardState(state);
+}
+
 inline LPARAM AsParam(HWND window) { return reinterpret_cast<LPARAM>(window); }
 inline WPARAM AsWParam(HWND window) { return reinterpret_cast<WPARAM>(window); }

@@ -20,9 +20,8 @@ class MessageQueueTest : public ::testing::Test {
     DestroyWindow(window);
     Drain();
     // Leave no key held down for the next test.
-    PostMessageA(nullptr, WM_KEYUP, VK_SHIFT, 0);
-    PostMessageA(nullptr, WM_KEYUP, VK_CONTROL, 0);
-    Drain();
+    HoldKey(VK_SHIFT, false);
+    HoldKey(VK_CONTROL, false);
   }
   static void Drain() {
     MSG msg;
@@ -91,15 +90,12 @@ class TranslateMessageTest : public MessageQueueTest,
 
 TEST_P(TranslateMessageTest, KeyDownBecomesTheCharacterOfTheKey) {
   const Translation& c = GetParam();
-  if (c.shift) PostMessageA(window, WM_KEYDOWN, VK_SHIFT, 1);
+  HoldKey(VK_SHIFT, c.shift);
   PostMessageA(window, c.keyMessage, c.key, 1);
   MSG msg;
-  if (c.shift) {
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    TranslateMessage(&msg);
-  }
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_TRUE(TranslateMessage(&msg));
+  HoldKey(VK_SHIFT, false);
   if (c.charMessage == 0) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     return;
@@ -123,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Translation{"delete", WM_KEYDOWN, VK_DELETE, false, 0, 0}),
     [](const ::testing::TestParamInfo<Translation>& info) { return std::string(info.param.name); });
 
+TEST_F(MessageQueueTest, KeyboardStateSetsWhatGetKeyStateReports) {
+  HoldKey(VK_CONTROL, true);
+  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+  HoldKey(VK_CONTROL, false);
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+}
+
+#if defined(CASEBENCH_STANDIN)
+// The stand-in's own rule: on Windows only real input moves the key state.
 TEST_F(MessageQueueTest, KeyStateFollowsTheLastKeyMessageTakenFromTheQueue) {
   PostMessageA(window, WM_KEYDOWN, VK_SHIFT, 1);
   // Not yet taken from the queue: the key is still up.
@@ -134,6 +139,7 @@ TEST_F(MessageQueueTest, KeyStateFollowsTheLastKeyMessageTakenFromTheQueue) {
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
+#endif
 
 TEST_F(MessageQueueTest, DispatchDeliversToTheWindowProcedureAndSendIsImmediate) {
   PostMessageA(window, WM_USER + 5, 1, 2);
