@@ -6,6 +6,18 @@
 // under "BUTTON", "STATIC" and "EDIT" at start-up. A control keeps its private
 // state in the control-data slot of its window, which the window system frees
 // nothing of: the control frees its state on WM_NCDESTROY.
+//
+// What the dialog manager can count on (as Wine answers, whatever key the
+// MSG in lParam holds): WM_GETDLGCODE gives DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON
+// for a push button, DLGC_BUTTON | DLGC_DEFPUSHBUTTON for a default push
+// button (BM_SETSTYLE switches between them), DLGC_BUTTON for a check box,
+// DLGC_STATIC for a label, DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS
+// for a single-line edit and, with DLGC_WANTALLKEYS added, for a multiline
+// one. A multiline edit that has been asked WM_GETDLGCODE handles the keys it
+// is then given as a dialog member: Tab and Shift+Tab become WM_NEXTDLGCTL
+// to its parent, Esc posts WM_CLOSE to its parent, and Enter without
+// ES_WANTRETURN moves the focus to the default button (DM_GETDEFID,
+// WM_NEXTDLGCTL) and posts it WM_KEYDOWN VK_RETURN.
 #pragma once
 
 #include "platform/win32.h"

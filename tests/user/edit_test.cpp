@@ -421,6 +421,17 @@ TEST_F(EditTest, LongLinesBreakAtWordsToFitTheWidth) {
   Key(narrow, VK_END);
   EXPECT_EQ(SelectionOf(narrow).second, SendMessageA(narrow, EM_LINEINDEX, 1, 0));
 
+  // A word wider than the box is cut where it overflows; nothing is lost.
+  const std::string word(60, 'w');
+  HWND cut = MakeEdit(kTextBoxStyle, 5, 100, 100, word.c_str());
+  int pieces = static_cast<int>(SendMessageA(cut, EM_GETLINECOUNT, 0, 0));
+  EXPECT_GT(pieces, 1);
+  int covered = 0;
+  for (int line = 0; line < pieces; ++line)
+    covered += static_cast<int>(
+        SendMessageA(cut, EM_LINELENGTH, SendMessageA(cut, EM_LINEINDEX, line, 0), 0));
+  EXPECT_EQ(covered, 60);
+
   // With ES_AUTOHSCROLL the line scrolls instead.
   HWND scrolling = MakeEdit(kTextBoxStyle | ES_AUTOHSCROLL, 4, 100, 100, text.c_str());
   EXPECT_EQ(SendMessageA(scrolling, EM_GETLINECOUNT, 0, 0), 1);
