@@ -1,6 +1,6 @@
 // The stand-in's dialog manager: dialogs from in-memory templates, dialog base
 // units and MapDialogRect, the default dialog procedure, the tab order and the
-// keyboard interface of IsDialogMessageA (Tab, Shift+Tab, Esc, Enter,
+// keyboard interface of IsDialogMessageA (Tab, Shift+Tab, arrows, Esc, Enter,
 // mnemonics). Relies on the window registry and message queue of the window
 // system and on the fonts' metrics from the display.
 #include <unordered_map>
@@ -167,6 +167,37 @@ void ActivateMnemonic(HWND dialog, HWND control) {
   FocusControl(dialog, control, true);
 }
 
+// The next (or previous) control of `control`'s group that can take the
+// focus, wrapping inside the group. A group starts at a WS_GROUP control (or
+// the first control) and ends before the next one; labels and text boxes
+// count like any other control, as Wine showed.
+HWND NextGroupItem(HWND dialog, HWND control, bool previous) {
+  WindowInfo* dialogInfo = FindWindowInfo(dialog);
+  if (dialogInfo == nullptr || dialogInfo->children.empty()) return nullptr;
+  const std::vector<HWND>& children = dialogInfo->children;
+  std::size_t count = children.size();
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (children[i] == control) at = i;
+  auto startsGroup = [&](std::size_t i) {
+    WindowInfo* info = FindWindowInfo(children[i]);
+    return i == 0 || (info != nullptr && (info->style & WS_GROUP));
+  };
+  std::size_t first = at;
+  while (!startsGroup(first)) --first;
+  std::size_t end = at + 1;
+  while (end < count && !startsGroup(end)) ++end;
+  std::size_t size = end - first;
+  for (std::size_t step = 1; step <= size; ++step) {
+    std::size_t offset = at - first;
+    std::size_t index = first + (previous ? (offset + size - step) % size : (offset + step) % size);
+    WindowInfo* info = FindWindowInfo(children[index]);
+    if (info != nullptr && (info->style & WS_VISIBLE) && !(info->style & WS_DISABLED))
+      return children[index];
+  }
+  return nullptr;
+}
+
 void HandleEnter(HWND dialog) {
   // The focused push button is the default one only while it looks so (the
   // dialog manager made it so when it moved the focus there).
@@ -304,8 +335,15 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
           return handled;
-        default:
-          return IsWindow(dialog) ? GetWindowLongPtrA(dialog, DWLP_MSGRESULT) : 0;
+        default: {
+          if (!IsWindow(dialog)) return 0;
+          LONG_PTR result = GetWindowLongPtrA(dialog, DWLP_MSGRESULT);
+          // A 32-bit result stored with SetWindowLongA(DWL_MSGRESULT) keeps its
+          // sign, as it would for the 32-bit program.
+          if ((static_cast<std::uint64_t>(result) >> 32) == 0)
+            result = static_cast<LONG>(static_cast<std::uint32_t>(result));
+          return result;
+        }
       }
     }
     if (!IsWindow(dialog)) return 0;
@@ -408,6 +446,18 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
           case VK_RETURN:
             HandleEnter(dialog);
             return TRUE;
+          case VK_LEFT:
+          case VK_UP:
+          case VK_RIGHT:
+          case VK_DOWN: {
+            if (code & DLGC_WANTARROWS) break;
+            HWND focus = ChildOfDialog(dialog, GetFocus());
+            bool previous = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+            HWND next = focus ? NextGroupItem(dialog, focus, previous)
+                              : GetNextDlgTabItem(dialog, nullptr, FALSE);
+            if (next != nullptr) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+            return TRUE;
+          }
           default:
             break;
         }

@@ -414,6 +414,32 @@ TEST_F(DialogManagerTest, TabAndShiftTabVisitOnlyTabStopsInCreationOrder) {
   }
 }
 
+TEST_F(DialogManagerTest, ArrowsMoveThroughTheGroupIncludingLabelsUntilATextBoxKeepsThem) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  // As Wine showed: with no WS_GROUP the dialog is one group, the label is
+  // visited, and the text box wants the arrows for itself.
+  SetFocus(button);
+  struct Step {
+    WPARAM key;
+    HWND expected;
+  } const downSteps[] = {{VK_DOWN, label}, {VK_DOWN, check}, {VK_DOWN, edit}, {VK_DOWN, edit}};
+  for (const Step& step : downSteps) {
+    PostKey(GetFocus(), WM_KEYDOWN, step.key);
+    PumpDialog(dialog);
+    EXPECT_EQ(GetFocus(), step.expected);
+  }
+  SetFocus(button);
+  PostKey(button, WM_KEYDOWN, VK_UP);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), exitButton);
+  PostKey(exitButton, WM_KEYDOWN, VK_UP);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
 TEST_F(DialogManagerTest, QuitPostedToTheQueueLeavesTheDialogRunning) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
@@ -435,6 +461,10 @@ INT_PTR AnswerWithMessageResult(HWND dialog, UINT message, WPARAM, LPARAM) {
     SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 42);
     return TRUE;
   }
+  if (message == WM_USER + 10) {
+    SetWindowLongA(dialog, DWL_MSGRESULT, -1);
+    return TRUE;
+  }
   if (message == WM_CLOSE) return TRUE;  // handled: no cancel command
   return 0;
 }
@@ -443,6 +473,7 @@ TEST_F(DialogManagerTest, HandledMessagesAnswerWithTheMessageResult) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   dialogAnswer = AnswerWithMessageResult;
   EXPECT_EQ(SendMessageA(dialog, WM_USER + 9, 0, 0), 42);
+  EXPECT_EQ(SendMessageA(dialog, WM_USER + 10, 0, 0), -1);
   MessageLog().clear();
   SendMessageA(dialog, WM_CLOSE, 0, 0);
   PumpDialog(dialog);
