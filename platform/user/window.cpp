@@ -376,6 +376,51 @@ void RequestRepaint(HWND window) {
   if (FindWindowInfo(window) != nullptr) CurrentDisplay().Invalidate(window);
 }
 
+HWND KeyboardInputTarget() { return focusWindow ? focusWindow : activeWindow; }
+
+namespace {
+
+bool ContainsPoint(const RECT& rect, POINT point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+// The deepest visible child of `window` (or the window itself) at a point in
+// screen coordinates, later children lying above earlier ones.
+HWND DeepestAt(HWND window, POINT screen) {
+  WindowInfo* info = FindWindowInfo(window);
+  POINT origin = ClientOriginOnScreen(window);
+  for (auto it = info->children.rbegin(); it != info->children.rend(); ++it) {
+    WindowInfo* child = FindWindowInfo(*it);
+    if (child == nullptr || !(child->style & WS_VISIBLE)) continue;
+    RECT onScreen{child->rect.left + origin.x, child->rect.top + origin.y,
+                  child->rect.right + origin.x, child->rect.bottom + origin.y};
+    if (ContainsPoint(onScreen, screen)) return DeepestAt(*it, screen);
+  }
+  return window;
+}
+
+}  // namespace
+
+HWND MouseInputTarget(POINT screen, POINT* client) {
+  HWND target = captureWindow;
+  if (target == nullptr) {
+    std::vector<HWND> order(topLevelWindows.rbegin(), topLevelWindows.rend());
+    if (activeWindow != nullptr) order.insert(order.begin(), activeWindow);
+    for (HWND top : order) {
+      WindowInfo* info = FindWindowInfo(top);
+      if (info == nullptr || !(info->style & WS_VISIBLE) || !ContainsPoint(info->rect, screen)) continue;
+      target = DeepestAt(top, screen);
+      break;
+    }
+    if (target == nullptr || !IsWindowEnabled(target)) return nullptr;
+  }
+  if (client != nullptr) {
+    POINT origin = ClientOriginOnScreen(target);
+    *client = POINT{screen.x - origin.x, screen.y - origin.y};
+  }
+  return target;
+}
+
 void* GetControlData(HWND window) {
   WindowInfo* info = FindWindowInfo(window);
   return info ? info->controlData : nullptr;

@@ -60,6 +60,15 @@ POINT ClientOriginOnScreen(HWND window);
 void ActivateWindow(HWND window);
 // Asks the display to paint the window again.
 void RequestRepaint(HWND window);
+// Where a display sends real keyboard input: the focus, or the active window
+// when nothing has the focus.
+HWND KeyboardInputTarget();
+// Where a display sends a real mouse message at a screen point: the window
+// with the capture, else the deepest visible window under the point (the
+// active window before the others, then the newest); null over no window or
+// over a disabled one. `client` receives the point in that window's client
+// coordinates.
+HWND MouseInputTarget(POINT screen, POINT* client);
 
 // --- message queue (message_queue.cpp) ---------------------------------------
 

@@ -1,10 +1,12 @@
 // The headless display's fixed metrics and what the window system builds on
 // them: screen and work area, dialog base units of the default dialog font,
-// the main dialog's size and centred position. Stand-in only.
+// the main dialog's size and centred position, and where a display sends real
+// input. Stand-in only.
 #include <gtest/gtest.h>
 
 #include "platform/display/display.h"
 #include "platform/testing.h"
+#include "platform/user/window_system.h"
 #include "platform/win32.h"
 
 namespace {
@@ -67,6 +69,36 @@ TEST(HeadlessDisplayTest, MainDialogSizeAndCentredPosition) {
   EXPECT_EQ(window.left, (1024 - 467) / 2);
   EXPECT_EQ(window.top, (738 - 178) / 2);
   DestroyWindow(dialog);
+}
+
+TEST(HeadlessDisplayTest, RealInputGoesToTheFocusAndToTheWindowUnderTheMouse) {
+  HWND top = CreateWindowExA(0, "STATIC", "", WS_POPUP, 100, 100, 200, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+  HWND left = CreateWindowExA(0, "BUTTON", "a", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, top, nullptr,
+                              nullptr, nullptr);
+  HWND right = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 100, 0, 100, 50, top,
+                               nullptr, nullptr, nullptr);
+  POINT client{};
+  EXPECT_EQ(MouseInputTarget(POINT{150, 120}, &client), nullptr);  // still hidden
+  ShowWindow(top, SW_SHOW);
+  EXPECT_EQ(KeyboardInputTarget(), top);  // nothing has the focus: the active window
+  SetFocus(right);
+  EXPECT_EQ(KeyboardInputTarget(), right);
+
+  EXPECT_EQ(MouseInputTarget(POINT{150, 120}, &client), left);
+  EXPECT_EQ(client.x, 50);
+  EXPECT_EQ(client.y, 20);
+  EXPECT_EQ(MouseInputTarget(POINT{250, 110}, &client), right);
+  EXPECT_EQ(MouseInputTarget(POINT{150, 180}, &client), top);
+  EXPECT_EQ(MouseInputTarget(POINT{50, 50}, &client), nullptr);
+  EnableWindow(left, FALSE);
+  EXPECT_EQ(MouseInputTarget(POINT{150, 120}, &client), nullptr);
+  // The capture takes every mouse message, wherever the mouse is.
+  SetCapture(right);
+  EXPECT_EQ(MouseInputTarget(POINT{0, 0}, &client), right);
+  EXPECT_EQ(client.x, -200);
+  ReleaseCapture();
+  DestroyWindow(top);
 }
 
 }  // namespace
