@@ -105,28 +105,42 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 bool IsWordChar(char c) { return !IsBlank(c) && !IsBreak(c); }
 
+// The end of the longest part of [start, end) that fits in `width`: found
+// by doubling and then halving its length, so that no more than about the
+// line itself is ever measured, however long the rest of the text.
+int LongestFit(const Measure& measure, int start, int end, int width) {
+  int fits = start;
+  int overflows = end + 1;
+  for (int step = 1;; step *= 2) {
+    int probe = std::min(end, start + step);
+    if (measure.Width(start, probe - start) > width) {
+      overflows = probe;
+      break;
+    }
+    fits = probe;
+    if (probe == end) return end;
+  }
+  while (overflows - fits > 1) {
+    int middle = fits + (overflows - fits) / 2;
+    if (measure.Width(start, middle - start) <= width)
+      fits = middle;
+    else
+      overflows = middle;
+  }
+  return fits;
+}
+
 // Breaks [start, end) of one hard line into lines no wider than `width`,
 // after the blanks that follow the last word that fits; a word wider than the
 // box is cut where it overflows.
 void WrapHardLine(const Measure& measure, int start, int end, int next, int width,
                   std::vector<Line>& lines) {
   const std::string& text = *measure.text;
-  while (measure.Width(start, end - start) > width) {
-    // The longest prefix that fits (widths grow with the length).
-    int low = start, high = end;
-    while (low < high) {
-      int middle = low + (high - low + 1) / 2;
-      if (measure.Width(start, middle - start) <= width)
-        low = middle;
-      else
-        high = middle - 1;
-    }
-    int fit = low;
-    int cut;
-    if (IsBlank(text[fit])) {
-      cut = fit;
-    } else {
-      cut = fit;
+  for (;;) {
+    int fit = LongestFit(measure, start, end, width);
+    if (fit >= end) break;
+    int cut = fit;
+    if (!IsBlank(text[fit])) {
       while (cut > start && !IsBlank(text[cut - 1])) --cut;
       if (cut == start) cut = std::max(fit, start + 1);  // one long word
     }
