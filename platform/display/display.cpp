@@ -8,6 +8,8 @@ const DisplayBackend* currentDisplay = nullptr;
 
 }  // namespace
 
-const DisplayBackend& CurrentDisplay() { return currentDisplay ? *currentDisplay : kHeadlessDisplay; }
+const DisplayBackend& CurrentDisplay() {
+  return currentDisplay ? *currentDisplay : kHeadlessDisplay;
+}
 
 void UseDisplay(const DisplayBackend* display) { currentDisplay = display; }

@@ -10,8 +10,8 @@ constexpr DWORD kErrorInvalidCursorHandle = 1402;
 
 // The system cursors; their handles are their ids moved out of the range of
 // window handles, the same handle on every load (a shared image).
-constexpr int kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
-                                  32644, 32645, 32646, 32648, 32650};
+constexpr int kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32642,
+                                  32643, 32644, 32645, 32646, 32648, 32650};
 constexpr std::uintptr_t kCursorHandleBase = 0x30000;
 
 int SystemCursorIdOf(HCURSOR cursor) {
@@ -23,7 +23,9 @@ int SystemCursorIdOf(HCURSOR cursor) {
   return 0;
 }
 
-HCURSOR HandleOf(int id) { return reinterpret_cast<HCURSOR>(kCursorHandleBase + static_cast<std::uintptr_t>(id)); }
+HCURSOR HandleOf(int id) {
+  return reinterpret_cast<HCURSOR>(kCursorHandleBase + static_cast<std::uintptr_t>(id));
+}
 
 HCURSOR currentCursor = HandleOf(32512);
 

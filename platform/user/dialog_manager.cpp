@@ -58,7 +58,9 @@ UINT DialogCodeOf(HWND control, const MSG* msg) {
       SendMessageA(control, WM_GETDLGCODE, wParam, reinterpret_cast<LPARAM>(msg)));
 }
 
-bool IsPushButtonCode(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+bool IsPushButtonCode(UINT code) {
+  return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
 
 // The direct child of `dialog` that holds `window`, or null.
 HWND ChildOfDialog(HWND dialog, HWND window) {
@@ -455,7 +457,8 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
             bool previous = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
             HWND next = focus ? NextGroupItem(dialog, focus, previous)
                               : GetNextDlgTabItem(dialog, nullptr, FALSE);
-            if (next != nullptr) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+            if (next != nullptr)
+              SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
             return TRUE;
           }
           default:

@@ -33,7 +33,8 @@ const char* IconClassName() {
   if (!registered) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hCursor = static_cast<HCURSOR>(LoadImageA(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED));
+    windowClass.hCursor =
+        static_cast<HCURSOR>(LoadImageA(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED));
     windowClass.lpszClassName = "MessageBoxIcon";
     RegisterClassA(&windowClass);
     registered = true;
@@ -51,7 +52,8 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
       int id = LOWORD(wParam);
       if (state == nullptr || HIWORD(wParam) != BN_CLICKED) return FALSE;
       if (id != IDOK && id != IDCANCEL) return FALSE;
-      // A box without a Cancel button answers Esc and the close box with OK.
+      // A box without a Cancel button answers Esc and the close box with OK,
+      // as Windows documents it (Wine answers IDCANCEL here).
       bool hasCancel = GetDlgItem(box, IDCANCEL) != nullptr;
       state->result = (id == IDCANCEL && !hasCancel) ? IDOK : id;
       state->done = true;
@@ -82,8 +84,8 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
   // The template: a captioned, centred dialog in the default dialog font.
   alignas(4) WORD buffer[512] = {};
   auto* dialogTemplate = reinterpret_cast<DLGTEMPLATE*>(buffer);
-  dialogTemplate->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
-                          DS_CENTER | DS_3DLOOK;
+  dialogTemplate->style =
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER | DS_3DLOOK;
   WORD* cursor = reinterpret_cast<WORD*>(dialogTemplate + 1);
   *cursor++ = 0;  // no menu
   *cursor++ = 0;  // the dialog class
@@ -122,32 +124,33 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HFONT boxFont = reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0));
   if (icon) {
-    HWND iconWindow = CreateWindowExA(0, IconClassName(), "", WS_CHILD | WS_VISIBLE, kMargin,
-                                      kMargin, kIconSize, kIconSize, box,
-                                      reinterpret_cast<HMENU>(kIconId), instance, nullptr);
+    HWND iconWindow =
+        CreateWindowExA(0, IconClassName(), "", WS_CHILD | WS_VISIBLE, kMargin, kMargin, kIconSize,
+                        kIconSize, box, reinterpret_cast<HMENU>(kIconId), instance, nullptr);
     // The display draws the icon that the user data names (an MB_ICON value).
     SetWindowLongPtrA(iconWindow, GWL_USERDATA, static_cast<LONG_PTR>(icon));
   }
   int lineTop = kMargin + (bodyHeight - textHeight) / 2;
   for (const std::string& line : lines) {
-    HWND label = CreateWindowExA(0, "STATIC", line.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                 textLeft, lineTop, textWidth, metrics.height, box,
-                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextId)), instance,
-                                 nullptr);
+    HWND label =
+        CreateWindowExA(0, "STATIC", line.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                        textLeft, lineTop, textWidth, metrics.height, box,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextId)), instance, nullptr);
     SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(boxFont), FALSE);
     lineTop += metrics.height;
   }
   int buttonLeft = (clientWidth - buttonsWidth) / 2;
   int buttonTop = clientHeight - kMargin - buttonHeight;
-  HWND ok = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+  HWND ok = CreateWindowExA(0, "BUTTON", "OK",
+                            WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON,
                             buttonLeft, buttonTop, buttonWidth, buttonHeight, box,
                             reinterpret_cast<HMENU>(IDOK), instance, nullptr);
   SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(boxFont), FALSE);
   if (okCancel) {
-    HWND cancel = CreateWindowExA(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                  buttonLeft + buttonWidth + kMargin, buttonTop, buttonWidth,
-                                  buttonHeight, box, reinterpret_cast<HMENU>(IDCANCEL), instance,
-                                  nullptr);
+    HWND cancel =
+        CreateWindowExA(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                        buttonLeft + buttonWidth + kMargin, buttonTop, buttonWidth, buttonHeight,
+                        box, reinterpret_cast<HMENU>(IDCANCEL), instance, nullptr);
     SendMessageA(cancel, WM_SETFONT, reinterpret_cast<WPARAM>(boxFont), FALSE);
   }
   SendMessageA(box, DM_SETDEFID, IDOK, 0);

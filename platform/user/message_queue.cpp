@@ -2,8 +2,9 @@
 // procedure, posted ones wait in the thread's queue in the order they were
 // posted; WM_QUIT is a flag that is read when nothing else is waiting, as on
 // Windows. The key state that GetKeyState reports is the one of the last key
-// message taken from the queue, or what SetKeyboardState set. Relies on the window registry (window.cpp) and
-// asks the display for real input each time the queue is polled.
+// message taken from the queue, or what SetKeyboardState set. Relies on the
+// window registry (window.cpp) and asks the display for real input each time
+// the queue is polled.
 #include <deque>
 
 #include "platform/user/window_system.h"

@@ -69,8 +69,10 @@ void EnsureSystemClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  HCURSOR arrow = static_cast<HCURSOR>(LoadImageA(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED));
-  HCURSOR beam = static_cast<HCURSOR>(LoadImageA(nullptr, IDC_IBEAM, IMAGE_CURSOR, 0, 0, LR_SHARED));
+  HCURSOR arrow =
+      static_cast<HCURSOR>(LoadImageA(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED));
+  HCURSOR beam =
+      static_cast<HCURSOR>(LoadImageA(nullptr, IDC_IBEAM, IMAGE_CURSOR, 0, 0, LR_SHARED));
   struct {
     const char* name;
     WNDPROC procedure;
@@ -381,7 +383,8 @@ HWND KeyboardInputTarget() { return focusWindow ? focusWindow : activeWindow; }
 namespace {
 
 bool ContainsPoint(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+         point.y < rect.bottom;
 }
 
 // The deepest visible child of `window` (or the window itself) at a point in
@@ -408,7 +411,8 @@ HWND MouseInputTarget(POINT screen, POINT* client) {
     if (activeWindow != nullptr) order.insert(order.begin(), activeWindow);
     for (HWND top : order) {
       WindowInfo* info = FindWindowInfo(top);
-      if (info == nullptr || !(info->style & WS_VISIBLE) || !ContainsPoint(info->rect, screen)) continue;
+      if (info == nullptr || !(info->style & WS_VISIBLE) || !ContainsPoint(info->rect, screen))
+        continue;
       target = DeepestAt(top, screen);
       break;
     }
@@ -548,7 +552,8 @@ BOOL WINAPI DestroyWindow(HWND window) {
   if (info->parent == nullptr) {
     std::vector<HWND> owned;
     for (HWND top : topLevelWindows)
-      if (WindowInfo* other = FindWindowInfo(top); other && other->owner == window) owned.push_back(top);
+      if (WindowInfo* other = FindWindowInfo(top); other && other->owner == window)
+        owned.push_back(top);
     for (HWND top : owned) DestroyWindow(top);
     info = FindWindowInfo(window);
     if (info == nullptr) return TRUE;
@@ -606,9 +611,8 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   bool wasVisible = (info->style & WS_VISIBLE) != 0;
   bool show = command != SW_HIDE;
   bool activate = info->parent == nullptr &&
-                  (command == SW_SHOWNORMAL || command == SW_SHOW ||
-                   command == SW_SHOWMAXIMIZED || command == SW_RESTORE ||
-                   command == SW_SHOWMINIMIZED);
+                  (command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED ||
+                   command == SW_RESTORE || command == SW_SHOWMINIMIZED);
 
   if (command == SW_SHOWMAXIMIZED && !(info->style & WS_MAXIMIZE) && info->parent == nullptr) {
     info->style = (info->style | WS_MAXIMIZE) & ~static_cast<DWORD>(WS_MINIMIZE);
@@ -656,7 +660,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     // Wine sends WM_CANCELMODE on every call that disables, even when the
     // window is disabled already.
     SendMessageA(window, WM_CANCELMODE, 0, 0);
-    if (wasDisabled || (info = FindWindowInfo(window)) == nullptr) return wasDisabled ? TRUE : FALSE;
+    if (wasDisabled || (info = FindWindowInfo(window)) == nullptr)
+      return wasDisabled ? TRUE : FALSE;
     info->style |= WS_DISABLED;
     // A disabled window takes neither the mouse nor the keyboard.
     if (captureWindow != nullptr && IsSelfOrDescendant(window, captureWindow)) ReleaseCapture();
@@ -696,7 +701,8 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
   if (sized || moved) {
     RECT client = ClientRectOf(info);
     RECT insets = NonClientInsets(info->style, info->exStyle);
-    if (sized) SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    if (sized)
+      SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     if (moved && FindWindowInfo(window))
       SendMessageA(window, WM_MOVE, 0, MAKELPARAM(x + insets.left, y + insets.top));
   }
@@ -801,8 +807,8 @@ int WINAPI GetWindowTextA(HWND window, LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   buffer[0] = '\0';
   if (Lookup(window) == nullptr) return 0;
-  int copied = static_cast<int>(
-      SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+  int copied = static_cast<int>(SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(size),
+                                             reinterpret_cast<LPARAM>(buffer)));
   if (copied < 0) copied = 0;
   if (copied > size - 1) copied = size - 1;
   buffer[copied] = '\0';

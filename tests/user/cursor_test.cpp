@@ -14,12 +14,13 @@ namespace {
 constexpr UINT kFlags = LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE;
 
 HCURSOR Load(int id) {
-  return static_cast<HCURSOR>(LoadImageA(nullptr, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, kFlags));
+  return static_cast<HCURSOR>(
+      LoadImageA(nullptr, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, kFlags));
 }
 
 TEST(CursorTest, EverySystemCursorLoadsAsOneSharedHandle) {
-  const int ids[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
-                     32644, 32645, 32646, 32648, 32650};
+  const int ids[] = {32512, 32513, 32514, 32515, 32516, 32642,
+                     32643, 32644, 32645, 32646, 32648, 32650};
   std::set<HCURSOR> handles;
   for (int id : ids) {
     HCURSOR cursor = Load(id);
@@ -61,7 +62,8 @@ TEST(CursorTest, SetCursorMessageBringsBackTheClassCursor) {
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent, nullptr,
                               nullptr, nullptr);
   SetCursor(Load(32514));
-  DefWindowProcA(edit, WM_SETCURSOR, reinterpret_cast<WPARAM>(edit), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  DefWindowProcA(edit, WM_SETCURSOR, reinterpret_cast<WPARAM>(edit),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(testing_hooks::HeadlessShownCursor(), 32513);  // the text box's I-beam
   DestroyWindow(parent);
 }

@@ -49,8 +49,8 @@ Template MakeTemplate(DWORD style, short x, short y, short cx, short cy, const c
   return t;
 }
 
-constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_NOFAILCREATE |
-                             DS_3DLOOK;
+constexpr DWORD kMainStyle =
+    WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
 
 // value * numerator / denominator rounded to nearest, as dialog units convert.
 int Rounded(int value, int numerator, int denominator) {
@@ -87,10 +87,9 @@ class DialogManagerTest : public ::testing::Test {
   HWND AddControl(const char* className, const char* text, DWORD style, int id, int y) {
     RECT r{5, y, 65, y + 14};
     MapDialogRect(dialog, &r);
-    HWND control = CreateWindowExA(0, className, text, style, r.left, r.top, r.right - r.left,
-                                   r.bottom - r.top, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleA(nullptr), nullptr);
+    HWND control = CreateWindowExA(
+        0, className, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top, dialog,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return control;
@@ -103,10 +102,10 @@ class DialogManagerTest : public ::testing::Test {
     label = AddControl("STATIC", "Original text", WS_CHILD | WS_VISIBLE | SS_LEFT, -1, 25);
     check = AddControl("BUTTON", "100,000 times ",
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 140, 40);
-    edit = AddControl("EDIT", "text",
-                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                          ES_WANTRETURN,
-                      130, 55);
+    edit = AddControl(
+        "EDIT", "text",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 130,
+        55);
     exitButton = AddControl("BUTTON", "E&xit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                             IDCANCEL, 70);
     RecordMessagesOf(button, "button");

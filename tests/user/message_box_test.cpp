@@ -134,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  PostMessageA(ok, WM_KEYDOWN, VK_SPACE, 1);
                  PostMessageA(ok, WM_KEYUP, VK_SPACE, 0xC0000001);
                }},
-        Ending{"close_box",
-               [](HWND box, HWND) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+        Ending{"close_box", [](HWND box, HWND) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 // A dialog that the box does not own, with one push button.

@@ -56,8 +56,9 @@ TEST_F(WindowTest, CreationSendsNonClientCreateThenCreateAndNotifiesTheParent) {
 TEST_F(WindowTest, CreationFailsForUnknownClassAndForChildWithoutParent) {
   // (The error code differs: Wine reports 1411, the stand-in the documented
   // ERROR_CANNOT_FIND_WND_CLASS.)
-  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
-            nullptr);
+  EXPECT_EQ(
+      CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
   EXPECT_EQ(CreateWindowExA(0, RecordingClassName(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
                             nullptr, nullptr),
             nullptr);
@@ -212,7 +213,7 @@ TEST_F(WindowTest, ClientRectangleExcludesFrameCaptionAndScrollBar) {
   GetClientRect(framed, &client);
   GetWindowRect(framed, &window);
   EXPECT_EQ(window.right - window.left, 200);
-  EXPECT_LT(client.right, 200 - 10);  // frame and scroll bar
+  EXPECT_LT(client.right, 200 - 10);   // frame and scroll bar
   EXPECT_LT(client.bottom, 100 - 10);  // frame and caption
 }
 
