@@ -5,6 +5,7 @@
 // system and on the fonts' metrics from the display.
 #include <unordered_map>
 
+#include "platform/codepage.h"
 #include "platform/user/window_system.h"
 
 namespace {
@@ -217,13 +218,15 @@ void HandleEnter(HWND dialog) {
   SendCommand(dialog, id);
 }
 
+// Template texts are UTF-16; the window system keeps texts in the code page,
+// as an ANSI program reads them back ('?' for a character the code page lacks).
 std::string NarrowTemplateText(const WORD*& cursor) {
-  // Template texts are UTF-16. The window system keeps texts as code page
-  // bytes; units up to 0xFF are taken as the byte of the same value.
   std::string text;
   while (*cursor != 0) {
-    WORD unit = *cursor++;
-    text.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+    char32_t character = *cursor++;
+    if (character >= 0xD800 && character < 0xDC00 && *cursor >= 0xDC00 && *cursor < 0xE000)
+      character = 0x10000 + ((character - 0xD800) << 10) + (*cursor++ - 0xDC00);
+    text.push_back(static_cast<char>(UnicodeToCodePage(character)));
   }
   ++cursor;
   return text;

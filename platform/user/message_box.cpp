@@ -6,6 +6,7 @@
 // font metrics; the test hooks that answer boxes live here too.
 #include <algorithm>
 
+#include "platform/codepage.h"
 #include "platform/testing.h"
 #include "platform/user/window_system.h"
 
@@ -89,8 +90,11 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
   WORD* cursor = reinterpret_cast<WORD*>(dialogTemplate + 1);
   *cursor++ = 0;  // no menu
   *cursor++ = 0;  // the dialog class
-  for (const char* p = caption; *p != '\0' && cursor < buffer + 400; ++p)
-    *cursor++ = static_cast<unsigned char>(*p);
+  // The caption goes into the template as Unicode and comes back unchanged.
+  for (const char* p = caption; *p != '\0' && cursor < buffer + 400; ++p) {
+    char32_t character = CodePageToUnicode(static_cast<unsigned char>(*p));
+    *cursor++ = static_cast<WORD>(character);
+  }
   *cursor++ = 0;
   *cursor++ = 8;
   for (const char* p = "MS Sans Serif"; *p != '\0'; ++p) *cursor++ = static_cast<unsigned char>(*p);

@@ -139,6 +139,24 @@ TEST_F(DialogManagerTest, CreationSendsSetFontBeforeInitDialog) {
   EXPECT_FALSE(IsWindowVisible(dialog));
 }
 
+TEST_F(DialogManagerTest, TitleComesBackInTheCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the expected bytes are those of code page 1252";
+  Template t = MakeTemplate(kMainStyle, 0, 0, 100, 50, "");
+  // Replace the empty title by "\u00D6\u20AC\u4E00": O with diaeresis and the
+  // euro sign exist in 1252, the CJK character does not.
+  auto* title = reinterpret_cast<WORD*>(reinterpret_cast<DLGTEMPLATE*>(t.words) + 1) + 2;
+  const WORD tail[] = {0x00D6, 0x20AC, 0x4E00, 0, 8, 'M', 'S', ' ', 'S', 'a', 'n', 's',
+                       ' ', 'S', 'e', 'r', 'i', 'f', 0};
+  std::memcpy(title, tail, sizeof tail);
+  dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                      reinterpret_cast<LPCDLGTEMPLATEA>(t.words), nullptr,
+                                      RecordingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  char text[16];
+  EXPECT_EQ(GetWindowTextA(dialog, text, sizeof text), 3);
+  EXPECT_STREQ(text, "\xD6\x80?");
+}
+
 TEST_F(DialogManagerTest, ClientAreaIsTheTemplateSizeInDialogUnits) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   RECT base{0, 0, 4, 8};
