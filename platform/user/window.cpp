@@ -526,6 +526,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   create.lpszClass = className;
   create.dwExStyle = exStyle;
 
+  // What Windows sends while it creates a window, less WM_GETMINMAXINFO and
+  // WM_NCCALCSIZE, whose structures nothing here uses: WM_NCCREATE, WM_CREATE,
+  // WM_SIZE and WM_MOVE, WM_PARENTNOTIFY to the parents, and the showing.
   if (!SendMessageA(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
     DestroyWindow(window);
     return nullptr;
