@@ -436,57 +436,55 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (msg == nullptr || FindWindowInfo(dialog) == nullptr) return FALSE;
   if (msg->hwnd != dialog && !IsSelfOrDescendant(dialog, msg->hwnd)) return FALSE;
 
-  UINT code = DialogCodeOf(msg->hwnd, msg);
-  if (!(code & DLGC_WANTMESSAGE)) {
-    switch (msg->message) {
-      case WM_KEYDOWN:
-        switch (msg->wParam) {
-          case VK_TAB:
-            if (code & DLGC_WANTTAB) break;
-            SendMessageA(dialog, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
-            return TRUE;
-          case VK_ESCAPE:
-            SendCommand(dialog, IDCANCEL);
-            return TRUE;
-          case VK_RETURN:
-            HandleEnter(dialog);
-            return TRUE;
-          case VK_LEFT:
-          case VK_UP:
-          case VK_RIGHT:
-          case VK_DOWN: {
-            if (code & DLGC_WANTARROWS) break;
-            HWND focus = ChildOfDialog(dialog, GetFocus());
-            bool previous = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-            HWND next = focus ? NextGroupItem(dialog, focus, previous)
-                              : GetNextDlgTabItem(dialog, nullptr, FALSE);
-            if (next != nullptr)
-              SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
-            return TRUE;
-          }
-          default:
-            break;
-        }
-        break;
-      case WM_CHAR:
-        // A plain letter is a mnemonic where the control takes no characters.
-        if (code & DLGC_WANTCHARS) break;
-        if (HWND control = FindMnemonicControl(dialog, static_cast<char>(msg->wParam),
-                                               ChildOfDialog(dialog, GetFocus()))) {
-          ActivateMnemonic(dialog, control);
+  // Only a key press or a character is offered to the control first (with
+  // WM_GETDLGCODE); an Alt+letter is a mnemonic whatever the control wants,
+  // so that it works from a multiline text box too (as Wine showed).
+  switch (msg->message) {
+    case WM_KEYDOWN: {
+      UINT code = DialogCodeOf(msg->hwnd, msg);
+      if (code & DLGC_WANTMESSAGE) break;
+      switch (msg->wParam) {
+        case VK_TAB:
+          if (code & DLGC_WANTTAB) break;
+          SendMessageA(dialog, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+          return TRUE;
+        case VK_ESCAPE:
+          SendCommand(dialog, IDCANCEL);
+          return TRUE;
+        case VK_RETURN:
+          HandleEnter(dialog);
+          return TRUE;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+          if (code & DLGC_WANTARROWS) break;
+          HWND focus = ChildOfDialog(dialog, GetFocus());
+          bool previous = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+          HWND next = focus ? NextGroupItem(dialog, focus, previous)
+                            : GetNextDlgTabItem(dialog, nullptr, FALSE);
+          if (next != nullptr)
+            SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
           return TRUE;
         }
-        break;
-      case WM_SYSCHAR:
-        if (HWND control = FindMnemonicControl(dialog, static_cast<char>(msg->wParam),
-                                               ChildOfDialog(dialog, GetFocus()))) {
-          ActivateMnemonic(dialog, control);
-          return TRUE;
-        }
-        break;
-      default:
-        break;
+        default:
+          break;
+      }
+      break;
     }
+    case WM_CHAR:
+      // A plain letter is a mnemonic where the control takes no characters.
+      if (DialogCodeOf(msg->hwnd, msg) & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
+      [[fallthrough]];
+    case WM_SYSCHAR:
+      if (HWND control = FindMnemonicControl(dialog, static_cast<char>(msg->wParam),
+                                             ChildOfDialog(dialog, GetFocus()))) {
+        ActivateMnemonic(dialog, control);
+        return TRUE;
+      }
+      break;
+    default:
+      break;
   }
   TranslateMessage(msg);
   DispatchMessageA(msg);

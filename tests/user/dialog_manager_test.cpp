@@ -378,6 +378,47 @@ TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
   });
 }
 
+TEST_F(DialogManagerTest, AltMnemonicWorksFromAMultilineTextBoxThatWantsAllKeys) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  SetFocus(edit);
+  MessageLog().clear();
+  PostKey(edit, WM_SYSCHAR, 'x');
+  PumpDialog(dialog);
+  // As Wine showed: the character is no business of the text box; the button
+  // is clicked and the text box loses the focus to it.
+  for (const LoggedMessage& entry : MessageLog())
+    EXPECT_FALSE(entry.who == "edit" && entry.message == WM_SYSCHAR) << Describe(entry);
+  ASSERT_FALSE(MessageLog().empty());
+  EXPECT_EQ(MessageLog().back().who, "dialog");
+  EXPECT_EQ(MessageLog().back().message, static_cast<UINT>(WM_COMMAND));
+  EXPECT_EQ(MessageLog().back().wParam, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+  EXPECT_EQ(GetFocus(), exitButton);
+}
+
+int dialogCodeQueries = 0;
+INT_PTR CountDialogCodeQueries(HWND, UINT message, WPARAM, LPARAM) {
+  if (message == WM_GETDLGCODE) ++dialogCodeQueries;
+  return 0;
+}
+
+TEST_F(DialogManagerTest, OnlyKeysAndCharactersAskForTheDialogCode) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  ShowAndSettle();
+  dialogCodeQueries = 0;
+  dialogAnswer = CountDialogCodeQueries;
+  PostMessageA(dialog, WM_USER + 5, 0, 0);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(120, BN_CLICKED), 0);
+  PostMessageA(dialog, WM_KEYUP, VK_TAB, 1);
+  PumpDialog(dialog);
+  EXPECT_EQ(dialogCodeQueries, 0);
+  // A key press is offered to the window it is for.
+  PostMessageA(dialog, WM_KEYDOWN, VK_F4, 1);
+  PumpDialog(dialog);
+  EXPECT_EQ(dialogCodeQueries, 1);
+}
+
 TEST_F(DialogManagerTest, PlainLetterIsAMnemonicOnlyWhereTheFocusWantsNoCharacters) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
