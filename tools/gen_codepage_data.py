@@ -6,10 +6,15 @@ For every byte of every code page the file holds its Unicode character, whether
 it is a letter, an uppercase or a lowercase character, and its single-byte
 uppercase and lowercase forms:
 
-- letter: the character has the Unicode property Alphabetic;
+- letter: the character has the Unicode property Alphabetic and is no
+  combining mark (the vowel signs and points of Thai, Hebrew and Arabic are
+  Alphabetic, but the platform does not call them letters);
 - uppercase / lowercase: the properties Uppercase / Lowercase;
 - case forms: the character's simple case mapping when that is one character
-  that the same code page holds, else the byte itself.
+  that the same code page holds and whose own mapping leads back to it, else
+  the byte itself. The platform pairs only characters that map to each other:
+  the micro sign, final sigma, dotless i and capital I with dot keep their
+  byte, though Unicode gives them a one-way mapping.
 
 The properties and mappings come from the Unicode Character Database
 (UnicodeData.txt and DerivedCoreProperties.txt; on Debian the package
@@ -47,19 +52,21 @@ KIND_LOWER = 4
 
 
 def read_unicode_data(ucd):
-    """Simple uppercase and lowercase mappings: two dicts code point -> code point."""
-    upper, lower = {}, {}
+    """Simple uppercase and lowercase mappings (two dicts code point -> code
+    point) and the general category of each code point listed."""
+    upper, lower, category = {}, {}, {}
     with open(os.path.join(ucd, "UnicodeData.txt"), encoding="utf-8") as f:
         for line in f:
             fields = line.rstrip("\n").split(";")
             if len(fields) < 15:
                 continue
             cp = int(fields[0], 16)
+            category[cp] = fields[2]
             if fields[12]:
                 upper[cp] = int(fields[12], 16)
             if fields[13]:
                 lower[cp] = int(fields[13], 16)
-    return upper, lower
+    return upper, lower, category
 
 
 def read_derived_properties(ucd, wanted):
@@ -106,21 +113,27 @@ def byte_to_unicode(code_page):
     return table
 
 
-def code_page_data(code_page, upper_map, lower_map, props):
+def paired(cp, mapping, reverse):
+    """The case form of `cp` under `mapping` when `reverse` leads back to cp."""
+    other = mapping.get(cp, cp)
+    return other if reverse.get(other, other) == cp else cp
+
+
+def code_page_data(code_page, upper_map, lower_map, category, props):
     unicode = byte_to_unicode(code_page)
     byte_of = {cp: b for b, cp in enumerate(unicode)}
     kind, upper, lower = [], [], []
     for b, cp in enumerate(unicode):
         k = 0
-        if cp in props["Alphabetic"]:
+        if cp in props["Alphabetic"] and not category.get(cp, "Cn").startswith("M"):
             k |= KIND_ALPHA
         if cp in props["Uppercase"]:
             k |= KIND_UPPER
         if cp in props["Lowercase"]:
             k |= KIND_LOWER
         kind.append(k)
-        upper.append(byte_of.get(upper_map.get(cp, cp), b))
-        lower.append(byte_of.get(lower_map.get(cp, cp), b))
+        upper.append(byte_of.get(paired(cp, upper_map, lower_map), b))
+        lower.append(byte_of.get(paired(cp, lower_map, upper_map), b))
     # A case form of a non-zero byte is never 0: the tables built from these
     # functions must hold no zero byte.
     assert all(upper[b] and lower[b] for b in range(1, 256))
@@ -137,7 +150,7 @@ def rows(values, width, per_row, indent):
 
 
 def render(ucd):
-    upper_map, lower_map = read_unicode_data(ucd)
+    upper_map, lower_map, category = read_unicode_data(ucd)
     props, version = read_derived_properties(ucd, ["Alphabetic", "Uppercase", "Lowercase"])
     out = []
     out.append("""\
@@ -148,14 +161,14 @@ def render(ucd):
 // again.
 //
 // Per byte: its Unicode character; its kind (kCharAlpha when the character is
-// Alphabetic, kCharUpper / kCharLower for the properties Uppercase /
-// Lowercase); its uppercase and lowercase byte (the simple case mapping when
-// the code page holds it, else the byte itself).
+// Alphabetic and no combining mark, kCharUpper / kCharLower for the properties
+// Uppercase / Lowercase); its uppercase and lowercase byte (the simple case
+// mapping when the code page holds it and it maps back, else the byte itself).
 #include "platform/codepage.h"
 
 const CodePageData kCodePageData[] = {""" % version)
     for code_page in CODE_PAGES:
-        unicode, kind, upper, lower = code_page_data(code_page, upper_map, lower_map, props)
+        unicode, kind, upper, lower = code_page_data(code_page, upper_map, lower_map, category, props)
         ind = "     "
         out.append("    {%d," % code_page)
         out.append("     // unicode")

@@ -125,7 +125,7 @@ unsigned char LowerOf(unsigned char c) {
       CharLowerA(reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(c)))));
 }
 
-TEST_F(CharacterFunctionsTest, ClassifyAndMapByUnicodeProperties) {
+TEST_F(CharacterFunctionsTest, ClassifyAndMapAsThePlatformDoes) {
   struct Case {
     UINT codePage;
     unsigned char byte;
@@ -156,14 +156,24 @@ TEST_F(CharacterFunctionsTest, ClassifyAndMapByUnicodeProperties) {
       {1251, 0x80, true, true, false, 0x80, 0x90, "Cyrillic Dje"},
       {1251, 0xB9, false, false, false, 0xB9, 0xB9, "numero sign"},
       {1251, 0xE4, true, false, true, 0xC4, 0xE4, "Cyrillic de"},
-      {1253, 0xF2, true, false, true, 0xD3, 0xF2, "final sigma"},
+      // Only characters that map to each other pair up, as Wine shows: a
+      // one-way Unicode mapping leaves the byte as it is.
+      {1253, 0xF2, true, false, true, 0xF2, 0xF2, "final sigma: capital sigma maps to sigma"},
+      {1253, 0xF3, true, false, true, 0xD3, 0xF3, "sigma"},
       {1253, 0xD3, true, true, false, 0xD3, 0xF3, "capital sigma"},
+      {1253, 0xB5, true, false, true, 0xB5, 0xB5, "micro sign: capital mu maps to mu"},
       {1253, 0xA2, true, true, false, 0xA2, 0xDC, "Alpha with tonos"},
-      {1254, 0xDD, true, true, false, 0xDD, 'i', "I with dot above"},
-      {1254, 0xFD, true, false, true, 'I', 0xFD, "dotless i"},
+      {1254, 0xDD, true, true, false, 0xDD, 0xDD, "I with dot above: i maps to I"},
+      {1254, 0xFD, true, false, true, 0xFD, 0xFD, "dotless i: I maps to i"},
       {1254, 'i', true, false, true, 'I', 'i', "i (no Turkish special case)"},
+      {1254, 'I', true, true, false, 'I', 'i', "I (no Turkish special case)"},
       {874, 0xA1, true, false, false, 0xA1, 0xA1, "Thai ko kai: a letter of no case"},
       {874, 0xF1, false, false, false, 0xF1, 0xF1, "Thai digit one"},
+      // Combining vowel signs and points are Alphabetic in Unicode, but no
+      // letters to the platform.
+      {874, 0xD1, false, false, false, 0xD1, 0xD1, "Thai mai han-akat"},
+      {1255, 0xC0, false, false, false, 0xC0, 0xC0, "Hebrew point sheva"},
+      {1256, 0xF0, false, false, false, 0xF0, 0xF0, "Arabic fathatan"},
       {1250, 0xA3, true, true, false, 0xA3, 0xB3, "L with stroke"},
       {1257, 0xC0, true, true, false, 0xC0, 0xE0, "A with ogonek"},
       {1258, 0xD0, true, true, false, 0xD0, 0xF0, "D with stroke"},
