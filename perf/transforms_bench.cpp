@@ -3,9 +3,10 @@
 // and on longer texts made of it.
 //
 // Each iteration does what one repetition of a timed run does with the
-// operation: a transform copies the input into a work string (same length, so
-// the buffer is reused and nothing is allocated) and rewrites it in place; a
-// reference conversion makes its new string, which is released again. The
+// operation: a transform copies the input into a work string, rewrites it in
+// place and copies it into the result (both of the same length, so the
+// buffers are reused and nothing is allocated); a reference conversion makes
+// its new string and releases the previous result. The
 // tables are built once, for code page 1252 where the stand-in lets us choose.
 #include <benchmark/benchmark.h>
 
@@ -54,10 +55,12 @@ void InPlace(benchmark::State& state) {
   EnsureTables();
   const ByteString input = Text(state.range(0));
   ByteString work = input;
+  ByteString result = input;
   for (auto _ : state) {
     work = input;
     Transform(work);
-    benchmark::DoNotOptimize(work.Bytes());
+    result = work;
+    benchmark::DoNotOptimize(result.Bytes());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * input.Length());
@@ -66,21 +69,25 @@ void InPlace(benchmark::State& state) {
 template <ByteString (*Convert)(const ByteString&)>
 void Reference(benchmark::State& state) {
   const ByteString input = Text(state.range(0));
+  ByteString result;
   for (auto _ : state) {
-    ByteString result = Convert(input);
+    result = Convert(input);
     benchmark::DoNotOptimize(result.Bytes());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * input.Length());
 }
 
-// Copying the input alone: what every transform's figure includes.
+// The two copies alone: what every transform's figure includes.
 void CopyOnly(benchmark::State& state) {
   const ByteString input = Text(state.range(0));
   ByteString work = input;
+  ByteString result = input;
   for (auto _ : state) {
     work = input;
     benchmark::DoNotOptimize(work.Bytes());
+    result = work;
+    benchmark::DoNotOptimize(result.Bytes());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * input.Length());
