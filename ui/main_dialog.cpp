@@ -33,20 +33,20 @@ struct ControlDefinition {
 // not in screen order: mixed case (113) stands third, toggle case (112)
 // fourth.
 constexpr ControlDefinition kMainDialogControls[] = {
-    {PushButton, 110, "m&UCASER", 174, 14, 60, 14, 0, 0},
-    {PushButton, 111, "m&LCASER", 174, 28, 60, 14, 0, 0},
-    {PushButton, 113, "m&MCASER", 174, 42, 60, 14, 0, 0},
-    {PushButton, 112, "m&TCASER", 174, 62, 60, 14, 0, 0},
-    {PushButton, 114, "m&ROT13", 174, 76, 60, 14, 0, 0},
-    {PushButton, 115, "Tesk's UCASE", 242, 14, 60, 14, 0, 0},
-    {PushButton, 116, "Tesk's LCASE", 242, 28, 60, 14, 0, 0},
-    {PushButton, 117, "Tesk's MCASE", 242, 42, 60, 14, 0, 0},
-    {CheckBox, kRepeatCheckBoxId, "100,000 times ", 242, 60, 65, 14, 0, 0},
+    {PushButton, kUpperCaseId, "m&UCASER", 174, 14, 60, 14, 0, 0},
+    {PushButton, kLowerCaseId, "m&LCASER", 174, 28, 60, 14, 0, 0},
+    {PushButton, kMixedCaseId, "m&MCASER", 174, 42, 60, 14, 0, 0},
+    {PushButton, kToggleCaseId, "m&TCASER", 174, 62, 60, 14, 0, 0},
+    {PushButton, kRot13Id, "m&ROT13", 174, 76, 60, 14, 0, 0},
+    {PushButton, kRefUpperCaseId, "Tesk's UCASE", 242, 14, 60, 14, 0, 0},
+    {PushButton, kRefLowerCaseId, "Tesk's LCASE", 242, 28, 60, 14, 0, 0},
+    {PushButton, kRefMixedCaseId, "Tesk's MCASE", 242, 42, 60, 14, 0, 0},
+    {CheckBox, kRepeatId, "100,000 times ", 242, 60, 65, 14, 0, 0},
     {PushButton, kExitButtonId, "E&xit", 242, 76, 60, 14, 0, 0},
     {Label, -1, "Original text", 6, 5, 60, 9, 0, 0},
-    {TextBox, kInputBoxId, kSampleText, 5, 14, 160, 30, kTextBoxStyle, kTextBoxExStyle},
+    {TextBox, kOperationInputId, kSampleText, 5, 14, 160, 30, kTextBoxStyle, kTextBoxExStyle},
     {Label, -1, "Result", 6, 50, 60, 9, 0, 0},
-    {TextBox, kOutputBoxId, "", 5, 59, 160, 30, kTextBoxStyle, kTextBoxExStyle},
+    {TextBox, kOperationOutputId, "", 5, 59, 160, 30, kTextBoxStyle, kTextBoxExStyle},
 };
 
 }  // namespace
@@ -79,7 +79,7 @@ INT MainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       WORD code = HIWORD(wParam);
       if (code != 0 && code != 1) break;
       std::int32_t id = LOWORD(wParam);
-      if (id >= 110 && id <= 117) {
+      if (id >= kUpperCaseId && id <= kRefMixedCaseId) {
         RunOperation(dialog, id);
       } else if (id == kExitButtonId) {
         EndModal(dialog, 0);

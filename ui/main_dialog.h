@@ -11,10 +11,8 @@
 #include "platform/win32.h"
 #include "ui/dialog_registry.h"
 
-// Control ids of the main dialog.
-inline constexpr std::int32_t kInputBoxId = 130;
-inline constexpr std::int32_t kOutputBoxId = 132;
-inline constexpr std::int32_t kRepeatCheckBoxId = 140;
+// The exit button's id; the operation buttons, the text boxes and the check
+// box carry the ids that dispatch knows them by (bench/run_operation.h).
 inline constexpr std::int32_t kExitButtonId = IDCANCEL;
 
 // Defines the main dialog with its 14 controls, hidden; the dialog handle, or
