@@ -261,10 +261,9 @@ TEST_F(DialogLayer, CloseBoxEndsWithoutCommandUnlessTheCallbackAnswers) {
   // (answered 0) ends it through the layer with result 0.
   sysCommandAnswer = 1;
   onMessage = [](HWND d, UINT message, WPARAM, LPARAM) {
-    if (message == WM_USER + 1) sysCommandAnswer = 0;
-    if (message == WM_USER + 1) {
-      ASSERT_TRUE(IsWindowVisible(d));
-    }
+    if (message != WM_USER + 1) return;
+    sysCommandAnswer = 0;
+    ASSERT_TRUE(IsWindowVisible(d));
   };
   CloseBox();
   Post(dialog, WM_USER + 1);
@@ -288,6 +287,99 @@ TEST_F(DialogLayer, QuitDoesNotEndTheDialogAndActivateNeverArrives) {
   for (const Seen& s : seen) sawUser = sawUser || s.message == WM_USER + 7;
   EXPECT_TRUE(sawUser);
   for (UINT message : Interesting()) EXPECT_NE(message, static_cast<UINT>(WM_ACTIVATE));
+}
+
+// A nonzero answer is the message's result, through DWL_MSGRESULT; a value
+// the callback stored there itself is kept.
+TEST_F(DialogLayer, NonzeroAnswerBecomesTheResult) {
+  static std::vector<LRESULT> results;
+  results.clear();
+  onMessage = [](HWND d, UINT message, WPARAM, LPARAM) {
+    if (message != WM_USER + 1) return;
+    results.push_back(SendMessageA(d, WM_USER + 2, 0, 0));
+    results.push_back(SendMessageA(d, WM_USER + 3, 0, 0));
+    results.push_back(SendMessageA(d, WM_USER + 4, 0, 0));
+    EndModal(d, 0);
+  };
+  static INT (*answering)(HWND, UINT, WPARAM, LPARAM) = [](HWND d, UINT message, WPARAM w,
+                                                           LPARAM l) -> INT {
+    Recording(d, message, w, l);
+    if (message == WM_USER + 2) return 5;
+    if (message == WM_USER + 3) {
+      SetWindowLongA(d, DWL_MSGRESULT, 9);
+      return 1;
+    }
+    return 0;
+  };
+  Post(dialog, WM_USER + 1);
+  RunModal(dialog, answering, nullptr);
+  EXPECT_EQ(results, (std::vector<LRESULT>{5, 9, 0}));
+}
+
+// What an owner window heard of its dialog.
+struct OwnerSaw {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool dialogVisible;
+};
+std::vector<OwnerSaw> ownerSaw;
+// The owned dialog until the owner has asked it to end.
+HWND owned = nullptr;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CANCELMODE || message == WM_ENTERIDLE) {
+    ownerSaw.push_back({message, wParam, lParam, owned && IsWindowVisible(owned) != 0});
+    // Once the dialog shows and the queue is idle, its callback checks the
+    // owner and ends it.
+    if (message == WM_ENTERIDLE && ownerSaw.back().dialogVisible) {
+      PostMessageA(owned, WM_USER + 1, 0, 0);
+      owned = nullptr;
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// With an owner: the owner is disabled while the dialog runs, hears of the
+// idle queue, and is enabled and has the focus when the dialog has ended.
+TEST_F(DialogLayer, OwnerIsDisabledWhileItRunsAndFocusedAfter) {
+  WNDCLASSA ownerClass{};
+  ownerClass.lpfnWndProc = OwnerProc;
+  ownerClass.hInstance = GetModuleHandleA(nullptr);
+  ownerClass.lpszClassName = "LayerTestOwner";
+  RegisterClassA(&ownerClass);
+  static HWND owner = nullptr;
+  owner = CreateWindowExA(0, "LayerTestOwner", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  DestroyWindow(dialog);
+  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, 0x00C80000, 0);
+  ASSERT_NE(dialog, nullptr);
+  ownerSaw.clear();
+  owned = dialog;
+  static bool ownerEnabledWhileRunning = true;
+  onMessage = [](HWND d, UINT message, WPARAM, LPARAM) {
+    if (message != WM_USER + 1) return;
+    ownerEnabledWhileRunning = IsWindowEnabled(owner) != 0;
+    EndModal(d, 0);
+  };
+  RunModal(dialog, Recording, nullptr);
+  ASSERT_FALSE(ownerSaw.empty());
+  EXPECT_EQ(ownerSaw[0].message, static_cast<UINT>(WM_CANCELMODE));
+  EXPECT_FALSE(ownerSaw[0].dialogVisible);
+  bool idle = false;
+  for (const OwnerSaw& s : ownerSaw) {
+    if (s.message != WM_ENTERIDLE) continue;
+    idle = true;
+    EXPECT_EQ(s.wParam, static_cast<WPARAM>(MSGF_DIALOGBOX));
+    EXPECT_EQ(s.lParam, reinterpret_cast<LPARAM>(dialog));
+  }
+  EXPECT_TRUE(idle);
+  EXPECT_FALSE(ownerEnabledWhileRunning);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetFocus(), owner);
+  DestroyWindow(owner);
 }
 
 TEST_F(DialogLayer, ControlStylesByKind) {
