@@ -153,6 +153,20 @@ TEST_F(Dispatch, SingleRunWritesTheOutputAndShowsNoReport) {
   EXPECT_TRUE(cursorsAtReadings.empty());
 }
 
+TEST_F(Dispatch, NoMemoryForTheInputGivesAnEmptyResultAndLeaksNothing) {
+  for (std::int32_t id : {110, 115}) {
+    SetInput("abc");
+    SetControlText(dialog, 132, ByteString("stale"));
+    int open = testing_hooks::OpenOleStrings();
+    testing_hooks::FailNextOleAllocations(1);
+    RunOperation(dialog, id);
+    testing_hooks::FailNextOleAllocations(0);
+    EXPECT_EQ(Output(), "") << id;
+    EXPECT_EQ(GetControlText(dialog, 130).View(), "abc") << id;
+    EXPECT_EQ(testing_hooks::OpenOleStrings(), open) << id;
+  }
+}
+
 TEST_F(Dispatch, ReportCountsEveryByteInSixtyFourBits) {
   struct Case {
     std::size_t length;
