@@ -388,16 +388,21 @@ bool ContainsPoint(const RECT& rect, POINT point) {
 }
 
 // The deepest visible child of `window` (or the window itself) at a point in
-// screen coordinates, later children lying above earlier ones.
+// screen coordinates, later children lying above earlier ones. A child that
+// answers the hit test with HTTRANSPARENT (a label) lets the point through to
+// what lies beneath it.
 HWND DeepestAt(HWND window, POINT screen) {
-  WindowInfo* info = FindWindowInfo(window);
   POINT origin = ClientOriginOnScreen(window);
-  for (auto it = info->children.rbegin(); it != info->children.rend(); ++it) {
+  std::vector<HWND> children = FindWindowInfo(window)->children;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
     WindowInfo* child = FindWindowInfo(*it);
     if (child == nullptr || !(child->style & WS_VISIBLE)) continue;
     RECT onScreen{child->rect.left + origin.x, child->rect.top + origin.y,
                   child->rect.right + origin.x, child->rect.bottom + origin.y};
-    if (ContainsPoint(onScreen, screen)) return DeepestAt(*it, screen);
+    if (!ContainsPoint(onScreen, screen)) continue;
+    if (SendMessageA(*it, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
+      continue;
+    if (FindWindowInfo(*it) != nullptr) return DeepestAt(*it, screen);
   }
   return window;
 }

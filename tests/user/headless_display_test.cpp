@@ -91,6 +91,15 @@ TEST(HeadlessDisplayTest, RealInputGoesToTheFocusAndToTheWindowUnderTheMouse) {
   EXPECT_EQ(MouseInputTarget(POINT{250, 110}, &client), right);
   EXPECT_EQ(MouseInputTarget(POINT{150, 180}, &client), top);
   EXPECT_EQ(MouseInputTarget(POINT{50, 50}, &client), nullptr);
+  // A label without SS_NOTIFY lets the mouse through to the window beneath;
+  // one with SS_NOTIFY takes it.
+  HWND label = CreateWindowExA(0, "STATIC", "label", WS_CHILD | WS_VISIBLE, 0, 0, 200, 10, top,
+                               nullptr, nullptr, nullptr);
+  EXPECT_EQ(MouseInputTarget(POINT{250, 105}, &client), right);
+  EXPECT_EQ(MouseInputTarget(POINT{150, 105}, &client), left);
+  SetWindowLongA(label, GWL_STYLE, WS_CHILD | WS_VISIBLE | SS_NOTIFY);
+  EXPECT_EQ(MouseInputTarget(POINT{150, 105}, &client), label);
+  DestroyWindow(label);
   EnableWindow(left, FALSE);
   EXPECT_EQ(MouseInputTarget(POINT{150, 120}, &client), nullptr);
   // The capture takes every mouse message, wherever the mouse is.
