@@ -235,10 +235,6 @@ TEST_F(CaseTablesTest, RebuildingReplacesTheTablesWithoutLeaking) {
 }
 
 #if defined(__i386__) || defined(__x86_64__)
-// The fields of the x87 control word: exception masks, precision, rounding
-// and infinity control. The unit reads reserved bit 6 back as 1.
-constexpr std::uint16_t kControlFields = 0x1F3F;
-
 int characterCalls = 0;
 int enteredInAnotherMode = 0;
 
@@ -246,7 +242,7 @@ int enteredInAnotherMode = 0;
 // another control word behind, as a platform function might.
 void DisturbControlWord() {
   ++characterCalls;
-  if ((CurrentX87ControlWord() & kControlFields) != kX87ControlWord) ++enteredInAnotherMode;
+  if (CurrentX87ControlWord() != kX87ControlWord) ++enteredInAnotherMode;
   std::uint16_t other = 0x027F;  // 53-bit precision
   asm volatile("fldcw %0" : : "m"(other));
 }
@@ -267,7 +263,7 @@ TEST_F(CaseTablesTest, FloatingPointModeIsLoadedAfterEveryCharacterFunction) {
   // 2 conversions, 2 x 255 letter tests and the case tests of the letters.
   EXPECT_GT(characterCalls, 2 + 2 * 255);
   EXPECT_EQ(enteredInAnotherMode, 0);
-  EXPECT_EQ(after & kControlFields, 0x133F);
+  EXPECT_EQ(after, 0x133F);
 #else
   GTEST_SKIP() << "no x87 unit";
 #endif
