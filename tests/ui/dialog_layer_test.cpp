@@ -396,6 +396,9 @@ TEST_F(DialogLayer, ControlStylesByKind) {
       {TextBox, 0, 0, 0x50010080, WS_EX_CLIENTEDGE},
       // The main dialog's text boxes: no tab stop, since the style is given.
       {TextBox, 0x00201044, 0x00000200, 0x50201044, WS_EX_CLIENTEDGE},
+      // A given style is not merged with the default: no tab stop, and no
+      // client edge unless asked for.
+      {TextBox, ES_AUTOHSCROLL, 0, 0x50000080, 0},
       {PushButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0x50010001, 0},
   };
   std::int32_t id = 100;
