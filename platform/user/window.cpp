@@ -356,7 +356,7 @@ POINT ClientOriginOnScreen(HWND window) {
   return origin;
 }
 
-void ActivateWindow(HWND window) {
+void ActivateWindow(HWND window, bool moveFocus) {
   window = TopLevelOf(window);
   if (window == activeWindow) return;
   HWND previous = activeWindow;
@@ -364,14 +364,24 @@ void ActivateWindow(HWND window) {
     SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
     SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0),
                  reinterpret_cast<LPARAM>(window));
-    // The keyboard focus always lies inside the active window.
-    MoveFocusOutOf(previous);
   }
   activeWindow = window;
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    // The keyboard focus always lies inside the active window.
+    if (previous != nullptr) MoveFocusOutOf(previous);
+    return;
+  }
   SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
   if (activeWindow != window) return;
   SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(previous));
+  // Whatever the window did with WM_ACTIVATE, the focus then moves into it
+  // straight from where it was, if it is not there yet (as Wine showed: a
+  // dialog procedure that answers WM_ACTIVATE itself still gets WM_SETFOCUS
+  // and hands the focus on).
+  WindowInfo* info = FindWindowInfo(window);
+  if (moveFocus && activeWindow == window && info != nullptr && !(info->style & WS_MINIMIZE) &&
+      (focusWindow == nullptr || TopLevelOf(focusWindow) != window))
+    SetFocus(window);
 }
 
 void RequestRepaint(HWND window) {
@@ -755,7 +765,7 @@ HWND WINAPI SetFocus(HWND window) {
        ancestor = FindWindowInfo(ancestor->parent)) {
     if (ancestor->style & (WS_DISABLED | WS_MINIMIZE)) return nullptr;
   }
-  ActivateWindow(window);
+  ActivateWindow(window, false);
   if (FindWindowInfo(window) == nullptr) return nullptr;
   previous = focusWindow;
   if (previous == window) return previous;

@@ -56,8 +56,10 @@ RECT NonClientInsets(DWORD style, DWORD exStyle);
 // The screen position of the window's client area.
 POINT ClientOriginOnScreen(HWND window);
 // Makes `window` the active top-level window, sending WM_NCACTIVATE and
-// WM_ACTIVATE to the window that loses and the one that gains activation.
-void ActivateWindow(HWND window);
+// WM_ACTIVATE to the window that loses and the one that gains activation;
+// with `moveFocus`, the focus then goes into the new window if it is not
+// there yet (SetFocus, which places the focus itself, asks without).
+void ActivateWindow(HWND window, bool moveFocus = true);
 // Asks the display to paint the window again.
 void RequestRepaint(HWND window);
 // Where a display sends real keyboard input: the focus, or the active window

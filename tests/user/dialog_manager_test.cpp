@@ -498,6 +498,22 @@ TEST_F(DialogManagerTest, ArrowsMoveThroughTheGroupIncludingLabelsUntilATextBoxK
   EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
+INT_PTR AnswerActivate(HWND, UINT message, WPARAM, LPARAM) { return message == WM_ACTIVATE; }
+
+TEST_F(DialogManagerTest, DialogThatAnswersActivateItselfStillFocusesItsFirstTabStop) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  dialogAnswer = AnswerActivate;
+  ShowWindow(dialog, SW_SHOW);
+  PumpDialog(dialog);
+  // The activation hands the dialog the focus, which it passes on.
+  EXPECT_EQ(GetFocus(), button);
+  bool dialogFocused = false;
+  for (const LoggedMessage& entry : MessageLog())
+    dialogFocused = dialogFocused || (entry.who == "dialog" && entry.message == WM_SETFOCUS);
+  EXPECT_TRUE(dialogFocused);
+}
+
 TEST_F(DialogManagerTest, QuitPostedToTheQueueLeavesTheDialogRunning) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();

@@ -88,6 +88,7 @@ inline bool IsUnimportant(UINT message) {
     case 0x0282:  // WM_IME_NOTIFY
     case 0x0285:  // WM_IME_REQUEST
     case 0x003D:  // WM_GETOBJECT
+    case 0x030F:  // WM_QUERYNEWPALETTE
     case 0x031F:  // WM_DWMNCRENDERINGCHANGED
       return true;
     default:

@@ -232,6 +232,55 @@ TEST_F(WindowTest, FocusChangeSendsKillFocusToTheOldAndSetFocusToTheNew) {
   });
 }
 
+// Records everything and keeps WM_ACTIVATE from the default processing.
+LRESULT CALLBACK SwallowActivateProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Record(window, message, wParam, lParam);
+  if (message == WM_ACTIVATE) return 0;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowTest, ActivationMovesTheFocusIntoTheWindowEvenWhenItAnswersActivateItself) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = SwallowActivateProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "SwallowActivate";
+  RegisterClassA(&windowClass);
+  HWND first = CreateWindowExA(0, "SwallowActivate", "first", WS_OVERLAPPED | WS_CAPTION, 10, 20,
+                               200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND second = CreateWindowExA(0, "SwallowActivate", "second", WS_OVERLAPPED | WS_CAPTION, 30,
+                                40, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  made.push_back(first);
+  made.push_back(second);
+  NameWindow(first, "first");
+  NameWindow(second, "second");
+  ShowWindow(first, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), first);
+  EXPECT_EQ(GetFocus(), first);
+  MessageLog().clear();
+  ShowWindow(second, SW_SHOW);
+  EXPECT_EQ(GetFocus(), second);
+  // As Wine showed: the old window keeps the focus until the new one is
+  // active, then the focus goes straight from the one to the other.
+  ExpectSequence({
+      {"first", WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), AsParam(second)},
+      {"second", WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), AsParam(first)},
+      {"first", WM_KILLFOCUS, AsWParam(second)},
+      {"second", WM_SETFOCUS, AsWParam(first)},
+  });
+  // Focusing a child of the inactive window activates that window without
+  // focusing the window itself first.
+  HWND child = MakeChild(first, "child", 3);
+  MessageLog().clear();
+  SetFocus(child);
+  EXPECT_EQ(GetFocus(), child);
+  ExpectSequence({
+      {"second", WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), AsParam(first)},
+      {"first", WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), AsParam(second)},
+      {"second", WM_KILLFOCUS, AsWParam(child)},
+      {"child", WM_SETFOCUS, AsWParam(second)},
+  });
+}
+
 TEST_F(WindowTest, CaptureChangeIsAnnouncedToTheWindowThatLosesIt) {
   HWND top = MakeTop("top");
   HWND a = MakeChild(top, "a", 1);
