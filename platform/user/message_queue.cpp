@@ -70,7 +70,7 @@ int CharacterOfKey(WPARAM key, bool shift, bool control) {
     if (control) return static_cast<int>(key - 'A' + 1);
     return shift ? static_cast<int>(key) : static_cast<int>(key - 'A' + 'a');
   }
-  if (control) return 0;
+  if (control) return key == VK_RETURN ? '\n' : 0;  // Ctrl+Enter is a line feed
   if (key >= '0' && key <= '9') return shift ? ")!@#$%^&*("[key - '0'] : static_cast<int>(key);
   switch (key) {
     case VK_SPACE:

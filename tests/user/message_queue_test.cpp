@@ -83,6 +83,7 @@ struct Translation {
   bool shift;
   UINT charMessage;  // 0: no character
   WPARAM character;
+  bool control = false;
 };
 
 class TranslateMessageTest : public MessageQueueTest,
@@ -91,11 +92,13 @@ class TranslateMessageTest : public MessageQueueTest,
 TEST_P(TranslateMessageTest, KeyDownBecomesTheCharacterOfTheKey) {
   const Translation& c = GetParam();
   HoldKey(VK_SHIFT, c.shift);
+  HoldKey(VK_CONTROL, c.control);
   PostMessageA(window, c.keyMessage, c.key, 1);
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_TRUE(TranslateMessage(&msg));
   HoldKey(VK_SHIFT, false);
+  HoldKey(VK_CONTROL, false);
   if (c.charMessage == 0) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     return;
@@ -115,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Translation{"backspace", WM_KEYDOWN, VK_BACK, false, WM_CHAR, '\b'},
                       Translation{"space", WM_KEYDOWN, VK_SPACE, false, WM_CHAR, ' '},
                       Translation{"alt_letter", WM_SYSKEYDOWN, 'X', false, WM_SYSCHAR, 'x'},
+                      Translation{"control_letter", WM_KEYDOWN, 'A', false, WM_CHAR, 0x01, true},
+                      Translation{"control_return", WM_KEYDOWN, VK_RETURN, false, WM_CHAR, '\n', true},
+                      Translation{"control_digit", WM_KEYDOWN, '7', false, 0, 0, true},
                       Translation{"arrow", WM_KEYDOWN, VK_LEFT, false, 0, 0},
                       Translation{"delete", WM_KEYDOWN, VK_DELETE, false, 0, 0}),
     [](const ::testing::TestParamInfo<Translation>& info) { return std::string(info.param.name); });
