@@ -381,10 +381,24 @@ void DrawCloseBox(int x, int y, bool enabled) {
   cross(0, 0);
 }
 
+// The non-client insets as painted. DS_MODALFRAME is a dialog style: in a
+// child's style the same bit is a class style of its own (SS_NOPREFIX,
+// ES_AUTOHSCROLL), which draws no frame.
+RECT PaintedInsets(const WindowInfo* info) {
+  DWORD style = info->style;
+  if (info->parent != nullptr) style &= ~static_cast<DWORD>(DS_MODALFRAME);
+  return NonClientInsets(style, info->exStyle);
+}
+
+bool HasDialogFrame(const WindowInfo* info) {
+  return (info->style & WS_DLGFRAME) || (info->exStyle & WS_EX_DLGMODALFRAME) ||
+         (info->parent == nullptr && (info->style & DS_MODALFRAME));
+}
+
 // Where the close box of a captioned window lies, in window coordinates.
 bool CloseBoxOf(const WindowInfo* info, Area* box) {
   if ((info->style & WS_CAPTION) != WS_CAPTION || !(info->style & WS_SYSMENU)) return false;
-  RECT insets = NonClientInsets(info->style, info->exStyle);
+  RECT insets = PaintedInsets(info);
   int width = info->rect.right - info->rect.left;
   int frame = insets.left - ((info->exStyle & WS_EX_CLIENTEDGE) ? 2 : 0);
   int captionTop = frame;
@@ -396,13 +410,12 @@ bool CloseBoxOf(const WindowInfo* info, Area* box) {
 }
 
 void DrawNonClient(HWND window, const WindowInfo* info, const Area& outer) {
-  RECT insets = NonClientInsets(info->style, info->exStyle);
+  RECT insets = PaintedInsets(info);
   int frame = 0;
   int x = outer.x, y = outer.y, w = outer.w, h = outer.h;
   if (info->style & WS_THICKFRAME) {
     frame = 4;
-  } else if ((info->style & WS_DLGFRAME) || (info->exStyle & WS_EX_DLGMODALFRAME) ||
-             (info->style & DS_MODALFRAME)) {
+  } else if (HasDialogFrame(info)) {
     frame = 3;
   } else if (info->style & WS_BORDER) {
     frame = 1;
@@ -683,7 +696,7 @@ void PaintWindow(HWND window, const Area& outer) {
     fl_pop_clip();
     return;
   }
-  RECT insets = NonClientInsets(info->style, info->exStyle);
+  RECT insets = PaintedInsets(info);
   Area client{outer.x + insets.left, outer.y + insets.top,
              std::max(0, outer.w - static_cast<int>(insets.left + insets.right)),
              std::max(0, outer.h - static_cast<int>(insets.top + insets.bottom))};
@@ -747,6 +760,7 @@ int shownCursorId = 32512;
 
 class TopWindow;
 std::map<HWND, TopWindow*> topWindows;
+TopWindow* TopWindowOf(const Fl_Widget* widget);
 HWND lastActive = nullptr;
 
 void HandleMouse(TopWindow* top, int event);
@@ -768,6 +782,13 @@ class TopWindow : public Fl_Double_Window {
   }
 
   HWND Handle() const { return window_; }
+
+  // Key events reach the FLTK focus only; which of the program's windows
+  // has it does not matter, the window system decides where keys go.
+  void TakeKeyboard() {
+    Fl_Widget* focus = Fl::focus();
+    if (focus == nullptr || TopWindowOf(focus) == nullptr) Fl::focus(this);
+  }
   void Forget() { window_ = nullptr; }
 
   // Where the window system keeps this window; FLTK follows it.
@@ -795,12 +816,17 @@ class TopWindow : public Fl_Double_Window {
     if (window_ == nullptr) return Fl_Double_Window::handle(event);
     switch (event) {
       case FL_PUSH:
+        TakeKeyboard();
+        HandleMouse(this, event);
+        return 1;
       case FL_RELEASE:
       case FL_DRAG:
       case FL_MOVE:
         HandleMouse(this, event);
         return 1;
       case FL_ENTER:
+        TakeKeyboard();
+        return 1;
       case FL_LEAVE:
         return 1;
       case FL_FOCUS:
@@ -813,7 +839,9 @@ class TopWindow : public Fl_Double_Window {
         HandleKey(event);
         return 1;
       case FL_SHORTCUT:
-        return 1;  // every key has gone to the window system already
+        // A key that found no FLTK focus: it is the window system's all the same.
+        HandleKey(FL_KEYDOWN);
+        return 1;
       default:
         return Fl_Double_Window::handle(event);
     }
@@ -822,6 +850,12 @@ class TopWindow : public Fl_Double_Window {
  private:
   HWND window_;
 };
+
+TopWindow* TopWindowOf(const Fl_Widget* widget) {
+  for (auto& entry : topWindows)
+    if (entry.second == widget) return entry.second;
+  return nullptr;
+}
 
 TopWindow* TopWindowOf(HWND window) {
   auto found = topWindows.find(window);
@@ -870,6 +904,7 @@ void FltkWindowShown(HWND window, bool visible) {
   if (visible) {
     top->FollowRecord();
     top->show();
+    top->TakeKeyboard();
     top->cursor(FlCursorOf(shownCursorId));
     top->redraw();
   } else {
