@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test bench clean
+.PHONY: all bootstrap configure build run test bench clean
 
 all: build
 
@@ -15,6 +15,12 @@ configure: bootstrap
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# Shows the program on the screen that DISPLAY names; without a screen it
+# would run where nobody can see or end it.
+run: build
+	@if [ -z "$$DISPLAY" ]; then echo "run: no screen (DISPLAY is not set)" >&2; exit 1; fi
+	@$(BUILD)/casebench
 
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -4,7 +4,7 @@
 # the benchmarks need.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build make libgtest-dev)
+packages=(g++ cmake ninja-build make libgtest-dev libfltk1.3-dev)
 [ "${1:-}" = bench ] && packages+=(libbenchmark-dev)
 
 missing=()
