@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# End-to-end test of the main dialog: the real program on a virtual screen
+# (Xvfb), driven by real mouse and keyboard input (xdotool). It checks what a
+# person would see: the dialog comes up, the operations write the result box,
+# a timed run shows the report box, and the exit button, Esc and the close box
+# end the program with exit code 0. With ImageMagick's import at hand it also
+# compares what the result box shows after different operations.
+#
+# Usage: main_dialog.sh <path of the casebench program>
+set -euo pipefail
+
+program=$1
+caption='Vantrel asm ANSI String handling routines'
+# The dialog's frame and caption, in pixels (the classic 96-dpi metrics).
+frame=3
+captionHeight=18
+
+workdir=$(mktemp -d)
+xvfbPid=
+programPid=
+cleanup() {
+  [ -n "$programPid" ] && kill "$programPid" 2>/dev/null || true
+  [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null || true
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A screen of our own, on the first free display number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
+xvfbPid=$!
+for _ in $(seq 100); do
+  [ -s "$workdir/display" ] && break
+  sleep 0.1
+done
+[ -s "$workdir/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$workdir/display")"
+
+# Starts the program and waits for its dialog; sets dialog, left, top and the
+# dialog base units (baseX, baseY) measured from the dialog's size, which is
+# 307 x 95 dialog units.
+start() {
+  "$program" &
+  programPid=$!
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
+    fail "the dialog did not appear"
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  left=$X
+  top=$Y
+  baseX=$(( ((WIDTH - 2 * frame) * 4 + 153) / 307 ))
+  baseY=$(( ((HEIGHT - 2 * frame - captionHeight) * 8 + 47) / 95 ))
+  [ "$baseX" -gt 0 ] && [ "$baseY" -gt 0 ] || fail "dialog of ${WIDTH}x$HEIGHT pixels"
+  xdotool mousemove $((left + WIDTH / 2)) $((top + captionHeight / 2))
+}
+
+# Screen position of a point in dialog units of the client area.
+pixelX() { echo $((left + frame + $1 * baseX / 4)); }
+pixelY() { echo $((top + frame + captionHeight + $1 * baseY / 8)); }
+
+# Clicks the middle of a control given by its dialog-unit rectangle.
+clickControl() {
+  xdotool mousemove "$(pixelX $(($1 + $3 / 2)))" "$(pixelY $(($2 + $4 / 2)))" click 1
+  sleep 0.3
+}
+clickCheckBox() {  # the square at the left end of the check box
+  xdotool mousemove "$(($(pixelX 242) + 6))" "$(pixelY 67)" click 1
+  sleep 0.3
+}
+
+# Waits for the program to end and checks its exit code.
+expectExit() {
+  for _ in $(seq 100); do
+    kill -0 "$programPid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$programPid" 2>/dev/null && fail "$1: the program did not end"
+  local code=0
+  wait "$programPid" || code=$?
+  programPid=
+  [ "$code" -eq 0 ] || fail "$1: exit code $code"
+}
+
+visibleWindow() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+
+# What the result box (control 132 at 5,59 160x30) shows, as an image file.
+haveImport=false
+command -v import >/dev/null && command -v convert >/dev/null && haveImport=true
+resultShot() {
+  local x y w h
+  x=$(( $(pixelX 5) + 3 )); y=$(( $(pixelY 59) + 3 ))
+  w=$(( 160 * baseX / 4 - 24 )); h=$(( 30 * baseY / 8 - 6 ))
+  import -window root -crop "${w}x$h+$x+$y" "$workdir/$1.png"
+}
+darkest() { convert "$workdir/$1.png" -colorspace Gray -format '%[fx:minima]' info:; }
+same() { [ "$(compare -metric AE "$workdir/$1.png" "$workdir/$2.png" null: 2>&1)" = 0 ]; }
+
+# --- operations write the result box; a timed run reports in a message box ---
+start
+if $haveImport; then
+  resultShot empty
+  awk "BEGIN { exit !($(darkest empty) > 0.9) }" || fail "the result box is not empty at start"
+fi
+clickControl 174 14 60 14  # m&UCASER
+if $haveImport; then
+  resultShot upper
+  awk "BEGIN { exit !($(darkest upper) < 0.5) }" || fail "m&UCASER wrote nothing"
+  clickControl 174 28 60 14  # m&LCASER
+  resultShot lower
+  same upper lower && fail "m&LCASER shows what m&UCASER showed"
+  clickControl 242 14 60 14  # Tesk's UCASE: only the ASCII letters change
+  resultShot reference
+  same upper reference && fail "Tesk's UCASE shows what m&UCASER showed"
+  clickControl 174 14 60 14
+  resultShot upperAgain
+  same upper upperAgain || fail "m&UCASER shows something else the second time"
+fi
+[ -z "$(visibleWindow Information)" ] || fail "a report box without the check box"
+
+clickCheckBox
+clickControl 174 14 60 14
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) ||
+  fail "no report box after a timed run"
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + captionHeight / 2))
+xdotool key Return  # the box's default button, OK
+sleep 0.5
+[ -z "$(visibleWindow Information)" ] || fail "Enter did not close the report box"
+# Alt+R runs m&ROT13, timed as well.
+xdotool mousemove $((left + WIDTH / 2)) $((top + captionHeight / 2))
+xdotool key alt+r
+timeout 10 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null ||
+  fail "Alt+R did not run a timed operation"
+xdotool key Escape  # a box with OK alone takes Esc as OK
+sleep 0.5
+[ -z "$(visibleWindow Information)" ] || fail "Esc did not close the report box"
+xdotool mousemove $((left + WIDTH / 2)) $((top + captionHeight / 2))
+xdotool key alt+x
+expectExit "Alt+X"
+
+# --- the exit button, Esc and the close box end the program with 0 ---
+start
+clickControl 242 76 60 14  # E&xit
+expectExit "the exit button"
+
+start
+xdotool key Escape
+expectExit "Esc"
+
+start
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + WIDTH - frame - 2 - 8)) $((Y + frame + captionHeight / 2)) click 1
+expectExit "the close box"
+
+echo "PASS"
