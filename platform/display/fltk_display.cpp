@@ -98,7 +98,8 @@ void AppendUtf8(std::string& out, char32_t c) {
 std::string Utf8Of(const char* bytes, int length) {
   std::string out;
   out.reserve(static_cast<std::size_t>(length) * 2);
-  for (int i = 0; i < length; ++i) AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
+  for (int i = 0; i < length; ++i)
+    AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
   return out;
 }
 
@@ -142,7 +143,8 @@ std::vector<MeasuredFont> measuredFonts;
 
 FlFont FlFontOfMetrics(const DisplayFontMetrics& metrics) {
   for (const MeasuredFont& known : measuredFonts)
-    if (known.metrics.averageWidth == metrics.averageWidth && known.metrics.height == metrics.height)
+    if (known.metrics.averageWidth == metrics.averageWidth &&
+        known.metrics.height == metrics.height)
       return known.font;
   return FlFont{FL_HELVETICA, std::max(1, metrics.height * 10 / 13)};
 }
@@ -404,8 +406,8 @@ bool CloseBoxOf(const WindowInfo* info, Area* box) {
   int captionTop = frame;
   int captionHeight = insets.top - frame - ((info->exStyle & WS_EX_CLIENTEDGE) ? 2 : 0);
   *box = Area{width - frame - 2 - kCaptionButtonWidth,
-             captionTop + (captionHeight - 1 - kCaptionButtonHeight) / 2, kCaptionButtonWidth,
-             kCaptionButtonHeight};
+              captionTop + (captionHeight - 1 - kCaptionButtonHeight) / 2, kCaptionButtonWidth,
+              kCaptionButtonHeight};
   return true;
 }
 
@@ -532,7 +534,8 @@ void DrawCheckBox(HWND window, const Area& box, UINT state, bool enabled) {
   fl_push_clip(leftText ? box.x : textX, box.y, std::max(room, 0), box.h);
   DrawPreparedState(text, textX, textY, enabled);
   fl_pop_clip();
-  if (state & BST_FOCUS) FocusRect(textX - 1, textY - 1, std::min(textWidth, room) + 2, fl_height() + 2);
+  if (state & BST_FOCUS)
+    FocusRect(textX - 1, textY - 1, std::min(textWidth, room) + 2, fl_height() + 2);
 }
 
 void DrawButton(HWND window, const Area& client, bool enabled) {
@@ -565,6 +568,31 @@ std::vector<std::string> LabelLines(const std::string& text) {
   return lines;
 }
 
+// A label's line broken into pieces no wider than `width` (in the current
+// font), after the blanks that follow a word; a word wider than the label
+// stands alone and is cut off.
+std::vector<std::string> WrapLabelLine(const std::string& line, int width, bool prefix) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start < line.size()) {
+    std::size_t end = start, fits = start;
+    while (end < line.size()) {
+      std::size_t next = end;
+      while (next < line.size() && line[next] != ' ') ++next;  // the word
+      while (next < line.size() && line[next] == ' ') ++next;  // its blanks
+      std::string candidate = line.substr(start, next - start);
+      while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
+      if (fits > start && PreparedWidth(Prepare(candidate, prefix)) > width) break;
+      fits = next;
+      end = next;
+    }
+    pieces.push_back(line.substr(start, fits - start));
+    start = fits;
+  }
+  if (pieces.empty()) pieces.emplace_back();
+  return pieces;
+}
+
 void DrawStatic(HWND window, const Area& client, bool enabled) {
   DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
   fl_color(kFace);
@@ -573,13 +601,16 @@ void DrawStatic(HWND window, const Area& client, bool enabled) {
   fl_font(font.face, font.size);
   int top = client.y;
   UINT alignment = style & 3;
+  bool prefix = !(style & SS_NOPREFIX);
   for (const std::string& line : LabelLines(TextOf(window))) {
-    PreparedText text = Prepare(line, !(style & SS_NOPREFIX));
-    int x = client.x;
-    if (alignment == SS_CENTER) x += (client.w - PreparedWidth(text)) / 2;
-    if (alignment == SS_RIGHT) x += client.w - PreparedWidth(text);
-    DrawPreparedState(text, x, top, enabled);
-    top += fl_height();
+    for (const std::string& piece : WrapLabelLine(line, client.w, prefix)) {
+      PreparedText text = Prepare(piece, prefix);
+      int x = client.x;
+      if (alignment == SS_CENTER) x += (client.w - PreparedWidth(text)) / 2;
+      if (alignment == SS_RIGHT) x += client.w - PreparedWidth(text);
+      DrawPreparedState(text, x, top, enabled);
+      top += fl_height();
+    }
   }
 }
 
@@ -591,17 +622,20 @@ void DrawEdit(HWND window, const Area& client, bool enabled) {
   std::string text = TextOf(window);
   if (style & ES_PASSWORD) text.assign(text.size(), '*');
   FlFont font = FlFontOfWindow(window);
-  const FontInfo* fontInfo = FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  const FontInfo* fontInfo =
+      FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
   fl_font(font.face, font.size);
   int lineHeight = fontInfo ? std::max(1, fontInfo->metrics.height) : fl_height();
   DWORD selStart = 0, selEnd = 0;
-  SendMessageA(window, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+  SendMessageA(window, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+               reinterpret_cast<LPARAM>(&selEnd));
   bool focused = GetFocus() == window;
   bool showSelection = focused || (style & ES_NOHIDESEL);
   int length = static_cast<int>(text.size());
 
   bool multiline = (style & ES_MULTILINE) != 0;
-  int lineCount = multiline ? std::max(1, static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0))) : 1;
+  int lineCount =
+      multiline ? std::max(1, static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0))) : 1;
   int first = multiline ? static_cast<int>(SendMessageA(window, EM_GETFIRSTVISIBLELINE, 0, 0)) : 0;
   fl_push_clip(client.x, client.y, client.w, client.h);
   int caret = static_cast<int>(selEnd);
@@ -614,7 +648,8 @@ void DrawEdit(HWND window, const Area& client, bool enabled) {
       count = static_cast<int>(SendMessageA(window, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
       count = std::clamp(count, 0, length - start);
       if (line + 1 < lineCount) {
-        nextStart = static_cast<int>(SendMessageA(window, EM_LINEINDEX, static_cast<WPARAM>(line + 1), 0));
+        nextStart =
+            static_cast<int>(SendMessageA(window, EM_LINEINDEX, static_cast<WPARAM>(line + 1), 0));
         if (nextStart < 0) nextStart = length + 1;
       }
     }
@@ -637,7 +672,8 @@ void DrawEdit(HWND window, const Area& client, bool enabled) {
     }
     // The caret stands on the line that holds it; at a wrap point, the later line.
     if (focused && caret >= start && caret < nextStart) {
-      int x = client.x + TextWidth(font, text.data() + start, std::min(caret, start + count) - start);
+      int x =
+          client.x + TextWidth(font, text.data() + start, std::min(caret, start + count) - start);
       fl_color(kText);
       fl_yxline(x, top, top + lineHeight - 1);
     }
@@ -698,8 +734,8 @@ void PaintWindow(HWND window, const Area& outer) {
   }
   RECT insets = PaintedInsets(info);
   Area client{outer.x + insets.left, outer.y + insets.top,
-             std::max(0, outer.w - static_cast<int>(insets.left + insets.right)),
-             std::max(0, outer.h - static_cast<int>(insets.top + insets.bottom))};
+              std::max(0, outer.w - static_cast<int>(insets.left + insets.right)),
+              std::max(0, outer.h - static_cast<int>(insets.top + insets.bottom))};
   bool enabled = IsWindowEnabled(window) != FALSE;
   fl_push_clip(client.x, client.y, client.w, client.h);
   if (IsClass(info, "BUTTON"))
@@ -721,8 +757,8 @@ void PaintWindow(HWND window, const Area& outer) {
     WindowInfo* childInfo = FindWindowInfo(child);
     if (childInfo == nullptr) continue;
     PaintWindow(child, Area{client.x + childInfo->rect.left, client.y + childInfo->rect.top,
-                           childInfo->rect.right - childInfo->rect.left,
-                           childInfo->rect.bottom - childInfo->rect.top});
+                            childInfo->rect.right - childInfo->rect.left,
+                            childInfo->rect.bottom - childInfo->rect.top});
   }
   fl_pop_clip();
   fl_pop_clip();
@@ -1034,7 +1070,9 @@ void HandleMouse(TopWindow* top, int event) {
 
   POINT client{0, 0};
   HWND target = MouseInputTarget(screen, &client);
-  UINT message = event == FL_PUSH ? WM_LBUTTONDOWN : event == FL_RELEASE ? WM_LBUTTONUP : WM_MOUSEMOVE;
+  UINT message = event == FL_PUSH      ? WM_LBUTTONDOWN
+                 : event == FL_RELEASE ? WM_LBUTTONUP
+                                       : WM_MOUSEMOVE;
   bool inClient = false;
   if (target != nullptr) {
     RECT area{0, 0, 0, 0};
@@ -1070,8 +1108,8 @@ struct PunctuationKey {
   char shifted;
 };
 constexpr PunctuationKey kPunctuation[] = {
-    {0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'},  {0xBD, '-', '_'},
-    {0xBE, '.', '>'}, {0xBF, '/', '?'}, {0xC0, '`', '~'},  {0xDB, '[', '{'},
+    {0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'},  {0xBD, '-', '_'},
+    {0xBE, '.', '>'},  {0xBF, '/', '?'}, {0xC0, '`', '~'},  {0xDB, '[', '{'},
     {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
 };
 
@@ -1085,61 +1123,106 @@ int VirtualKeyOf(int key) {
   if (key >= FL_F + 1 && key <= FL_F + 24) return kVkF1 + (key - FL_F - 1);
   if (key >= FL_KP + '0' && key <= FL_KP + '9') return kVkNumpad0 + (key - FL_KP - '0');
   switch (key) {
-    case FL_BackSpace: return VK_BACK;
-    case FL_Tab: return VK_TAB;
+    case FL_BackSpace:
+      return VK_BACK;
+    case FL_Tab:
+      return VK_TAB;
     case FL_Enter:
-    case FL_KP_Enter: return VK_RETURN;
-    case FL_Escape: return VK_ESCAPE;
+    case FL_KP_Enter:
+      return VK_RETURN;
+    case FL_Escape:
+      return VK_ESCAPE;
     case FL_Shift_L:
-    case FL_Shift_R: return VK_SHIFT;
+    case FL_Shift_R:
+      return VK_SHIFT;
     case FL_Control_L:
-    case FL_Control_R: return VK_CONTROL;
+    case FL_Control_R:
+      return VK_CONTROL;
     case FL_Alt_L:
-    case FL_Alt_R: return VK_MENU;
-    case FL_Pause: return kVkPause;
-    case FL_Caps_Lock: return kVkCapital;
-    case FL_Page_Up: return VK_PRIOR;
-    case FL_Page_Down: return VK_NEXT;
-    case FL_End: return VK_END;
-    case FL_Home: return VK_HOME;
-    case FL_Left: return VK_LEFT;
-    case FL_Up: return VK_UP;
-    case FL_Right: return VK_RIGHT;
-    case FL_Down: return VK_DOWN;
-    case FL_Print: return kVkSnapshot;
-    case FL_Insert: return VK_INSERT;
-    case FL_Delete: return VK_DELETE;
-    case FL_Meta_L: return kVkLeftWindows;
-    case FL_Meta_R: return kVkRightWindows;
-    case FL_Menu: return kVkApps;
-    case FL_Num_Lock: return kVkNumLock;
-    case FL_Scroll_Lock: return kVkScrollLock;
-    case FL_KP + '*': return kVkMultiply;
-    case FL_KP + '+': return kVkAdd;
-    case FL_KP + '-': return kVkSubtract;
-    case FL_KP + '.': return kVkDecimal;
-    case FL_KP + '/': return kVkDivide;
-    default: return 0;
+    case FL_Alt_R:
+      return VK_MENU;
+    case FL_Pause:
+      return kVkPause;
+    case FL_Caps_Lock:
+      return kVkCapital;
+    case FL_Page_Up:
+      return VK_PRIOR;
+    case FL_Page_Down:
+      return VK_NEXT;
+    case FL_End:
+      return VK_END;
+    case FL_Home:
+      return VK_HOME;
+    case FL_Left:
+      return VK_LEFT;
+    case FL_Up:
+      return VK_UP;
+    case FL_Right:
+      return VK_RIGHT;
+    case FL_Down:
+      return VK_DOWN;
+    case FL_Print:
+      return kVkSnapshot;
+    case FL_Insert:
+      return VK_INSERT;
+    case FL_Delete:
+      return VK_DELETE;
+    case FL_Meta_L:
+      return kVkLeftWindows;
+    case FL_Meta_R:
+      return kVkRightWindows;
+    case FL_Menu:
+      return kVkApps;
+    case FL_Num_Lock:
+      return kVkNumLock;
+    case FL_Scroll_Lock:
+      return kVkScrollLock;
+    case FL_KP + '*':
+      return kVkMultiply;
+    case FL_KP + '+':
+      return kVkAdd;
+    case FL_KP + '-':
+      return kVkSubtract;
+    case FL_KP + '.':
+      return kVkDecimal;
+    case FL_KP + '/':
+      return kVkDivide;
+    default:
+      return 0;
   }
 }
 
 // The printable character that TranslateMessage makes of a virtual key
 // without Ctrl, 0 for none.
 char32_t TranslatedCharacter(int virtualKey, bool shift) {
-  if (virtualKey >= 'A' && virtualKey <= 'Z') return static_cast<char32_t>(shift ? virtualKey : virtualKey - 'A' + 'a');
+  if (virtualKey >= 'A' && virtualKey <= 'Z')
+    return static_cast<char32_t>(shift ? virtualKey : virtualKey - 'A' + 'a');
   if (virtualKey >= '0' && virtualKey <= '9')
     return static_cast<char32_t>(shift ? ")!@#$%^&*("[virtualKey - '0'] : virtualKey);
   if (virtualKey == VK_SPACE) return ' ';
   for (const PunctuationKey& entry : kPunctuation)
-    if (virtualKey == entry.virtualKey) return static_cast<char32_t>(shift ? entry.shifted : entry.plain);
+    if (virtualKey == entry.virtualKey)
+      return static_cast<char32_t>(shift ? entry.shifted : entry.plain);
   return 0;
 }
 
 bool IsExtendedKey(int key) {
   switch (key) {
-    case FL_Insert: case FL_Delete: case FL_Home: case FL_End: case FL_Page_Up:
-    case FL_Page_Down: case FL_Left: case FL_Right: case FL_Up: case FL_Down:
-    case FL_KP_Enter: case FL_Control_R: case FL_Alt_R: case FL_KP + '/': case FL_Num_Lock:
+    case FL_Insert:
+    case FL_Delete:
+    case FL_Home:
+    case FL_End:
+    case FL_Page_Up:
+    case FL_Page_Down:
+    case FL_Left:
+    case FL_Right:
+    case FL_Up:
+    case FL_Down:
+    case FL_KP_Enter:
+    case FL_Control_R:
+    case FL_Alt_R:
+    case FL_KP + '/':
+    case FL_Num_Lock:
       return true;
     default:
       return false;
@@ -1155,7 +1238,8 @@ struct HeldKey {
 std::map<int, HeldKey> heldKeys;
 
 int ScanCode() {
-  if (fl_xevent == nullptr || (fl_xevent->type != KeyPress && fl_xevent->type != KeyRelease)) return 0;
+  if (fl_xevent == nullptr || (fl_xevent->type != KeyPress && fl_xevent->type != KeyRelease))
+    return 0;
   int keycode = static_cast<int>(fl_xevent->xkey.keycode);
   return keycode >= 8 ? (keycode - 8) & 0xFF : 0;
 }
@@ -1239,8 +1323,7 @@ void HandleKey(int event) {
       PostKey(target, WM_KEYDOWN, virtualKey, lParam);
       heldKeys[key] = HeldKey{virtualKey, lParam};
     }
-    if (target != nullptr)
-      PostMessageA(target, WM_CHAR, UnicodeToCodePage(typed), lParam);
+    if (target != nullptr) PostMessageA(target, WM_CHAR, UnicodeToCodePage(typed), lParam);
     return;
   }
   if (virtualKey == 0) return;
@@ -1251,9 +1334,9 @@ void HandleKey(int event) {
 }  // namespace
 
 const DisplayBackend kFltkDisplay = {
-    "fltk",         FltkScreenRect,      FltkWorkArea,     FltkMeasureFont, FltkMeasureText,
-    FltkWindowCreated, FltkWindowDestroyed, FltkWindowShown, FltkWindowMoved, FltkInvalidate,
-    FltkShowCursor, FltkPollInput,
+    "fltk",          FltkScreenRect,    FltkWorkArea,        FltkMeasureFont,
+    FltkMeasureText, FltkWindowCreated, FltkWindowDestroyed, FltkWindowShown,
+    FltkWindowMoved, FltkInvalidate,    FltkShowCursor,      FltkPollInput,
 };
 
 namespace {
