@@ -898,6 +898,20 @@ TopWindow* TopWindowOf(HWND window) {
   return found == topWindows.end() ? nullptr : found->second;
 }
 
+// Key releases reach the FLTK focus only: when the window that holds it goes,
+// another of the program's windows takes it, so that the releases of keys
+// held meanwhile (the Enter that closed a message box) still arrive.
+void KeepKeyboardFrom(TopWindow* leaving) {
+  Fl_Widget* focus = Fl::focus();
+  if (focus != nullptr && focus != leaving && TopWindowOf(focus) != nullptr) return;
+  for (auto& entry : topWindows) {
+    if (entry.second != leaving && entry.second->shown() && entry.second->visible()) {
+      Fl::focus(entry.second);
+      return;
+    }
+  }
+}
+
 // A child's change shows in its top-level window.
 void RedrawTopOf(HWND window) {
   if (TopWindow* top = TopWindowOf(TopLevelOf(window))) top->redraw();
@@ -926,6 +940,7 @@ void FltkWindowDestroyed(HWND window) {
   if (lastActive == window) lastActive = nullptr;
   top->Forget();
   top->hide();
+  KeepKeyboardFrom(top);
   Fl::delete_widget(top);
 }
 
@@ -945,6 +960,7 @@ void FltkWindowShown(HWND window, bool visible) {
     top->redraw();
   } else {
     top->hide();
+    KeepKeyboardFrom(top);
   }
 }
 
