@@ -97,6 +97,25 @@ resultShot() {
 }
 darkest() { convert "$workdir/$1.png" -colorspace Gray -format '%[fx:minima]' info:; }
 same() { [ "$(compare -metric AE "$workdir/$1.png" "$workdir/$2.png" null: 2>&1)" = 0 ]; }
+# The program takes its time on a busy machine: look again for up to 5 seconds
+# until the result box shows what `test` (a shell command on shot $1) wants.
+awaitResult() {
+  local name=$1 what=$2
+  shift 2
+  for _ in $(seq 50); do
+    resultShot "$name"
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "$what"
+}
+hasText() { awk "BEGIN { exit !($(darkest "$1") < 0.5) }"; }
+differsFrom() {  # shot $1 differs from every other one named
+  local shot=$1
+  shift
+  for other in "$@"; do same "$shot" "$other" && return 1; done
+  return 0
+}
 
 # --- operations write the result box; a timed run reports in a message box ---
 start
@@ -106,17 +125,13 @@ if $haveImport; then
 fi
 clickControl 174 14 60 14  # m&UCASER
 if $haveImport; then
-  resultShot upper
-  awk "BEGIN { exit !($(darkest upper) < 0.5) }" || fail "m&UCASER wrote nothing"
+  awaitResult upper "m&UCASER wrote nothing" hasText upper
   clickControl 174 28 60 14  # m&LCASER
-  resultShot lower
-  same upper lower && fail "m&LCASER shows what m&UCASER showed"
+  awaitResult lower "m&LCASER shows what m&UCASER showed" differsFrom lower upper
   clickControl 242 14 60 14  # Tesk's UCASE: only the ASCII letters change
-  resultShot reference
-  same upper reference && fail "Tesk's UCASE shows what m&UCASER showed"
+  awaitResult reference "Tesk's UCASE shows what m&UCASER showed" differsFrom reference upper lower
   clickControl 174 14 60 14
-  resultShot upperAgain
-  same upper upperAgain || fail "m&UCASER shows something else the second time"
+  awaitResult upperAgain "m&UCASER shows something else the second time" same upperAgain upper
 fi
 [ -z "$(visibleWindow Information)" ] || fail "a report box without the check box"
 
