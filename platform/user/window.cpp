@@ -333,7 +333,10 @@ RECT NonClientInsets(DWORD style, DWORD exStyle) {
   int frame = 0;
   if (style & WS_THICKFRAME)
     frame = kSizingFrame;
-  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME) || (style & DS_MODALFRAME))
+  // DS_MODALFRAME is a dialog style; in a child the same bit belongs to the
+  // control class (SS_NOPREFIX, ES_AUTOHSCROLL, ...).
+  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME) ||
+           (!(style & WS_CHILD) && (style & DS_MODALFRAME)))
     frame = kDialogFrame;
   else if (style & WS_BORDER)
     frame = kBorder;

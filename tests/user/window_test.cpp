@@ -215,6 +215,13 @@ TEST_F(WindowTest, ClientRectangleExcludesFrameCaptionAndScrollBar) {
   EXPECT_EQ(window.right - window.left, 200);
   EXPECT_LT(client.right, 200 - 10);   // frame and scroll bar
   EXPECT_LT(client.bottom, 100 - 10);  // frame and caption
+
+  // In a child the dialog-frame bit 0x80 is a class style (SS_NOPREFIX,
+  // ES_AUTOHSCROLL, ...), not a frame.
+  HWND child = MakeChild(top, "child", 7, WS_CHILD | WS_VISIBLE | SS_NOPREFIX);
+  GetClientRect(child, &client);
+  EXPECT_EQ(client.right, 50);
+  EXPECT_EQ(client.bottom, 20);
 }
 
 TEST_F(WindowTest, FocusChangeSendsKillFocusToTheOldAndSetFocusToTheNew) {
