@@ -4,7 +4,9 @@
 # the benchmarks need.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build make libgtest-dev libfltk1.3-dev)
+packages=(g++ cmake ninja-build make libgtest-dev libfltk1.3-dev
+          # the end-to-end tests: a virtual screen, real input, screenshots
+          xvfb xdotool imagemagick)
 [ "${1:-}" = bench ] && packages+=(libbenchmark-dev)
 
 missing=()

@@ -383,15 +383,6 @@ void DrawCloseBox(int x, int y, bool enabled) {
   cross(0, 0);
 }
 
-// The non-client insets as painted. DS_MODALFRAME is a dialog style: in a
-// child's style the same bit is a class style of its own (SS_NOPREFIX,
-// ES_AUTOHSCROLL), which draws no frame.
-RECT PaintedInsets(const WindowInfo* info) {
-  DWORD style = info->style;
-  if (info->parent != nullptr) style &= ~static_cast<DWORD>(DS_MODALFRAME);
-  return NonClientInsets(style, info->exStyle);
-}
-
 bool HasDialogFrame(const WindowInfo* info) {
   return (info->style & WS_DLGFRAME) || (info->exStyle & WS_EX_DLGMODALFRAME) ||
          (info->parent == nullptr && (info->style & DS_MODALFRAME));
@@ -400,7 +391,7 @@ bool HasDialogFrame(const WindowInfo* info) {
 // Where the close box of a captioned window lies, in window coordinates.
 bool CloseBoxOf(const WindowInfo* info, Area* box) {
   if ((info->style & WS_CAPTION) != WS_CAPTION || !(info->style & WS_SYSMENU)) return false;
-  RECT insets = PaintedInsets(info);
+  RECT insets = NonClientInsets(info->style, info->exStyle);
   int width = info->rect.right - info->rect.left;
   int frame = insets.left - ((info->exStyle & WS_EX_CLIENTEDGE) ? 2 : 0);
   int captionTop = frame;
@@ -412,7 +403,7 @@ bool CloseBoxOf(const WindowInfo* info, Area* box) {
 }
 
 void DrawNonClient(HWND window, const WindowInfo* info, const Area& outer) {
-  RECT insets = PaintedInsets(info);
+  RECT insets = NonClientInsets(info->style, info->exStyle);
   int frame = 0;
   int x = outer.x, y = outer.y, w = outer.w, h = outer.h;
   if (info->style & WS_THICKFRAME) {
@@ -732,7 +723,7 @@ void PaintWindow(HWND window, const Area& outer) {
     fl_pop_clip();
     return;
   }
-  RECT insets = PaintedInsets(info);
+  RECT insets = NonClientInsets(info->style, info->exStyle);
   Area client{outer.x + insets.left, outer.y + insets.top,
               std::max(0, outer.w - static_cast<int>(insets.left + insets.right)),
               std::max(0, outer.h - static_cast<int>(insets.top + insets.bottom))};
