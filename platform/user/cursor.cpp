@@ -1,6 +1,8 @@
-// The stand-in's cursors: the system cursors that LoadImageA knows, and the
-// one current cursor, which SetCursor hands to the display at once so that a
-// wait cursor shows even while no message is processed.
+// The stand-in's cursors: the system cursors that LoadImageA knows, the one
+// current cursor, which SetCursor hands to the display at once so that a wait
+// cursor shows even while no message is processed, and the cursor that the
+// default handling of WM_SETCURSOR picks for a hit-test code. Relies on the
+// window registry for the class cursors.
 #include "platform/user/window_system.h"
 
 namespace {
@@ -54,3 +56,38 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR WINAPI GetCursor(void) { return currentCursor; }
+
+void SetCursorForHitTest(HWND window, int hitTest) {
+  int id;
+  switch (hitTest) {
+    case HTCLIENT: {
+      // The class cursor of the window the mouse is over; a class without one
+      // leaves the cursor to the program.
+      WindowInfo* info = FindWindowInfo(window);
+      if (info == nullptr || info->windowClass->cursor == nullptr) return;
+      SetCursor(info->windowClass->cursor);
+      return;
+    }
+    case HTLEFT:
+    case HTRIGHT:
+      id = 32644;  // IDC_SIZEWE
+      break;
+    case HTTOP:
+    case HTBOTTOM:
+      id = 32645;  // IDC_SIZENS
+      break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+      id = 32642;  // IDC_SIZENWSE
+      break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+      id = 32643;  // IDC_SIZENESW
+      break;
+    default:
+      // Caption, borders without sizing, scroll bars, nowhere and errors.
+      id = 32512;  // IDC_ARROW
+      break;
+  }
+  SetCursor(HandleOf(id));
+}

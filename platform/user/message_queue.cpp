@@ -4,7 +4,9 @@
 // Windows. The key state that GetKeyState reports is the one of the last key
 // message taken from the queue, or what SetKeyboardState set. Relies on the
 // window registry (window.cpp) and asks the display for real input each time
-// the queue is polled.
+// the queue is polled. Mouse messages in the queue are the displays' real
+// input, so taking one out lets the window under the mouse set the cursor
+// first (WM_SETCURSOR), as Windows does for mouse input.
 #include <deque>
 
 #include "platform/user/window_system.h"
@@ -42,6 +44,27 @@ void NoteRetrieved(const MSG& msg) {
     default:
       break;
   }
+}
+
+// Windows sends WM_SETCURSOR when it takes mouse input for a window, before
+// the message is returned, unless a window holds the capture. The high word
+// names the mouse message, in its client-area form also for the non-client
+// ones, whose wParam is the hit-test code (as Wine shows).
+void SendSetCursorFor(const MSG& msg) {
+  UINT mouseMessage;
+  WORD hitTest;
+  if (msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONDBLCLK) {
+    mouseMessage = msg.message;
+    hitTest = HTCLIENT;
+  } else if (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK) {
+    mouseMessage = msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+    hitTest = LOWORD(msg.wParam);
+  } else {
+    return;
+  }
+  if (msg.hwnd == nullptr || GetCapture() != nullptr || FindWindowInfo(msg.hwnd) == nullptr) return;
+  SendMessageA(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd),
+               MAKELPARAM(hitTest, mouseMessage));
 }
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -152,6 +175,9 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     if (remove & PM_REMOVE) {
       postedMessages.erase(it);
       NoteRetrieved(found);
+      // Only taking the message out counts: a look with PM_NOREMOVE leaves
+      // the cursor alone.
+      SendSetCursorFor(found);
     }
     if (msg != nullptr) *msg = found;
     return TRUE;

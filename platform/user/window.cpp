@@ -889,19 +889,16 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_NCACTIVATE:
       return TRUE;
-    case WM_SETCURSOR: {
-      // The parent may choose the cursor for its children.
+    case WM_SETCURSOR:
+      // The parent may choose the cursor for its children; its TRUE ends it.
       if ((info->style & WS_CHILD) && info->parent != nullptr &&
           SendMessageA(info->parent, WM_SETCURSOR, wParam, lParam))
         return TRUE;
-      // Asked on behalf of a child, a window leaves the child its own cursor.
-      if (reinterpret_cast<HWND>(wParam) != window) return FALSE;
-      if (LOWORD(lParam) == HTCLIENT && info->windowClass->cursor != nullptr) {
-        SetCursor(info->windowClass->cursor);
-        return TRUE;
-      }
+      // The cursor belongs to the window that wParam names (the one under the
+      // mouse), even when a parent is asked on its behalf. Having set it, the
+      // default handling still answers FALSE, as Wine shows.
+      SetCursorForHitTest(reinterpret_cast<HWND>(wParam), static_cast<short>(LOWORD(lParam)));
       return FALSE;
-    }
     case WM_NCHITTEST:
       return HTCLIENT;
     case WM_MOUSEACTIVATE:

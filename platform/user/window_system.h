@@ -80,6 +80,13 @@ void DropPostedMessages(HWND window);
 // TranslateMessage makes are read before later input).
 void PostMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// --- cursors (cursor.cpp) ------------------------------------------------------
+
+// What the default handling of WM_SETCURSOR shows: for HTCLIENT the class
+// cursor of `window` (nothing changes when the class has none), the sizing
+// cursors on the frame's edges and corners, the arrow everywhere else.
+void SetCursorForHitTest(HWND window, int hitTest);
+
 // --- fonts (font.cpp) ----------------------------------------------------------
 
 struct FontInfo {
