@@ -26,7 +26,6 @@
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 // ---------------------------------------------------------------------------
 // Basic types
@@ -90,7 +89,6 @@ typedef HANDLE HGLOBAL;
 
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
-#define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
 #define MAKELONG(a, b) ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff))) << 16))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
@@ -190,7 +188,6 @@ typedef struct tagCREATESTRUCTA {
 // ---------------------------------------------------------------------------
 // Window messages
 
-#define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
@@ -217,9 +214,6 @@ typedef struct tagCREATESTRUCTA {
 #define WM_GETFONT 0x0031
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
-#define WM_CONTEXTMENU 0x007B
-#define WM_STYLECHANGING 0x007C
-#define WM_STYLECHANGED 0x007D
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
@@ -239,7 +233,6 @@ typedef struct tagCREATESTRUCTA {
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
-#define WM_TIMER 0x0113
 #define WM_VSCROLL 0x0115
 #define WM_ENTERIDLE 0x0121
 #define WM_CHANGEUISTATE 0x0127
@@ -290,13 +283,7 @@ typedef struct tagCREATESTRUCTA {
 #define SIZE_MAXIMIZED 2
 
 // WM_SYSCOMMAND
-#define SC_SIZE 0xF000
-#define SC_MOVE 0xF010
-#define SC_MINIMIZE 0xF020
-#define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
-#define SC_KEYMENU 0xF100
-#define SC_RESTORE 0xF120
 
 // Mouse key state
 #define MK_LBUTTON 0x0001
@@ -329,7 +316,6 @@ typedef struct tagCREATESTRUCTA {
 // PeekMessage
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
-#define PM_NOYIELD 0x0002
 
 #define MSGF_DIALOGBOX 0
 
@@ -342,8 +328,6 @@ typedef struct tagCREATESTRUCTA {
 #define WS_MINIMIZE 0x20000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_DISABLED 0x08000000L
-#define WS_CLIPSIBLINGS 0x04000000L
-#define WS_CLIPCHILDREN 0x02000000L
 #define WS_MAXIMIZE 0x01000000L
 #define WS_CAPTION 0x00C00000L
 #define WS_BORDER 0x00800000L
@@ -354,31 +338,20 @@ typedef struct tagCREATESTRUCTA {
 #define WS_THICKFRAME 0x00040000L
 #define WS_GROUP 0x00020000L
 #define WS_TABSTOP 0x00010000L
-#define WS_MINIMIZEBOX 0x00020000L
-#define WS_MAXIMIZEBOX 0x00010000L
 
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
-#define WS_EX_TOPMOST 0x00000008L
-#define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_CLIENTEDGE 0x00000200L
-#define WS_EX_CONTROLPARENT 0x00010000L
 
 // Dialog styles
 #define DS_ABSALIGN 0x0001L
 #define DS_SYSMODAL 0x0002L
 #define DS_3DLOOK 0x0004L
-#define DS_FIXEDSYS 0x0008L
 #define DS_NOFAILCREATE 0x0010L
-#define DS_LOCALEDIT 0x0020L
 #define DS_SETFONT 0x0040L
 #define DS_MODALFRAME 0x0080L
 #define DS_NOIDLEMSG 0x0100L
-#define DS_SETFOREGROUND 0x0200L
-#define DS_CONTROL 0x0400L
 #define DS_CENTER 0x0800L
-#define DS_CENTERMOUSE 0x1000L
-#define DS_CONTEXTHELP 0x2000L
 
 // Button styles, messages, states and notifications
 #define BS_PUSHBUTTON 0x00000000L
@@ -412,19 +385,13 @@ typedef struct tagCREATESTRUCTA {
 #define BN_KILLFOCUS 7
 
 // Edit styles, messages and notifications
-#define ES_LEFT 0x0000L
-#define ES_CENTER 0x0001L
-#define ES_RIGHT 0x0002L
 #define ES_MULTILINE 0x0004L
-#define ES_UPPERCASE 0x0008L
-#define ES_LOWERCASE 0x0010L
 #define ES_PASSWORD 0x0020L
 #define ES_AUTOVSCROLL 0x0040L
 #define ES_AUTOHSCROLL 0x0080L
 #define ES_NOHIDESEL 0x0100L
 #define ES_READONLY 0x0800L
 #define ES_WANTRETURN 0x1000L
-#define ES_NUMBER 0x2000L
 
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
@@ -442,7 +409,6 @@ typedef struct tagCREATESTRUCTA {
 #define EM_SCROLL 0x00B5
 #define EM_LINESCROLL 0x00B6
 #define EM_SCROLLCARET 0x00B7
-#define EM_SETLIMITTEXT 0x00C5
 #define EM_CANUNDO 0x00C6
 #define EM_GETLIMITTEXT 0x00D5
 
@@ -488,7 +454,7 @@ typedef struct tagCREATESTRUCTA {
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
 
-// Window longs. On 32-bit Windows the DWL_ offsets are 0, 4 and 8; the
+// Window longs. DWL_MSGRESULT is the 32-bit offset the program uses; the
 // pointer-sized DWLP_ offsets follow the sizes of the pointer-sized values.
 #define GWL_WNDPROC (-4)
 #define GWL_HINSTANCE (-6)
@@ -498,13 +464,9 @@ typedef struct tagCREATESTRUCTA {
 #define GWL_EXSTYLE (-20)
 #define GWL_USERDATA (-21)
 #define GWLP_WNDPROC (-4)
-#define GWLP_HINSTANCE (-6)
 #define GWLP_HWNDPARENT (-8)
-#define GWLP_ID (-12)
 #define GWLP_USERDATA (-21)
 #define DWL_MSGRESULT 0
-#define DWL_DLGPROC 4
-#define DWL_USER 8
 #define DWLP_MSGRESULT 0
 #define DWLP_DLGPROC (DWLP_MSGRESULT + sizeof(LRESULT))
 #define DWLP_USER (DWLP_DLGPROC + sizeof(DLGPROC))
@@ -513,11 +475,8 @@ typedef struct tagCREATESTRUCTA {
 // ShowWindow
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
 #define SW_MINIMIZE 6
 #define SW_SHOWMINNOACTIVE 7
@@ -529,21 +488,13 @@ typedef struct tagCREATESTRUCTA {
 // Dialog box command ids
 #define IDOK 1
 #define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
-#define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
 
 // Message boxes
 #define MB_OK 0x00000000L
 #define MB_OKCANCEL 0x00000001L
 #define MB_ICONHAND 0x00000010L
-#define MB_ICONERROR 0x00000010L
 #define MB_ICONQUESTION 0x00000020L
 #define MB_ICONEXCLAMATION 0x00000030L
-#define MB_ICONWARNING 0x00000030L
-#define MB_ICONASTERISK 0x00000040L
 #define MB_ICONINFORMATION 0x00000040L
 #define MB_TYPEMASK 0x0000000FL
 #define MB_ICONMASK 0x000000F0L
@@ -562,11 +513,9 @@ typedef struct tagCREATESTRUCTA {
 #define IDC_NO MAKEINTRESOURCE(32648)
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
 
-#define IMAGE_BITMAP 0
 #define IMAGE_ICON 1
 #define IMAGE_CURSOR 2
 
-#define LR_DEFAULTCOLOR 0x00000000
 #define LR_DEFAULTSIZE 0x00000040
 #define LR_LOADMAP3DCOLORS 0x00001000
 #define LR_SHARED 0x00008000
@@ -583,10 +532,8 @@ typedef struct tagCREATESTRUCTA {
 
 #define GMEM_FIXED 0x0000
 #define GMEM_ZEROINIT 0x0040
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 
 #define SEM_FAILCRITICALERRORS 0x0001
-#define SEM_NOGPFAULTERRORBOX 0x0002
 #define SEM_NOOPENFILEERRORBOX 0x8000
 
 #define ERROR_SUCCESS 0L
@@ -597,7 +544,6 @@ typedef struct tagCREATESTRUCTA {
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_INVALID_INDEX 1413L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
-#define ERROR_NO_MORE_ITEMS 259L
 
 // ---------------------------------------------------------------------------
 // Functions
