@@ -110,12 +110,7 @@ LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     SetControlData(window, state);
     return DefWindowProcA(window, message, wParam, lParam);
   }
-  auto* state = static_cast<ButtonState*>(GetControlData(window));
-  if (message == WM_NCDESTROY) {
-    SetControlData(window, nullptr);
-    delete state;
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
+  auto* state = ControlState<ButtonState>(window, message);
   if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
 
   switch (message) {

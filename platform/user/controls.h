@@ -29,3 +29,17 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // The control's private state (null until set).
 void* GetControlData(HWND window);
 void SetControlData(HWND window, void* data);
+
+// The control's state for this message. On WM_NCDESTROY the slot is emptied
+// and the state freed, and null comes back, as it does before WM_NCCREATE has
+// stored a state: the message then belongs to DefWindowProcA.
+template <typename State>
+State* ControlState(HWND window, UINT message) {
+  auto* state = static_cast<State*>(GetControlData(window));
+  if (message == WM_NCDESTROY) {
+    SetControlData(window, nullptr);
+    delete state;
+    return nullptr;
+  }
+  return state;
+}

@@ -806,12 +806,7 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     SetControlData(window, state);
     return DefWindowProcA(window, message, wParam, lParam);
   }
-  auto* state = static_cast<EditState*>(GetControlData(window));
-  if (message == WM_NCDESTROY) {
-    SetControlData(window, nullptr);
-    delete state;
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
+  auto* state = ControlState<EditState>(window, message);
   if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   try {
     return EditMessage(window, state, message, wParam, lParam);

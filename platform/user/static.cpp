@@ -29,12 +29,7 @@ LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     SetControlData(window, state);
     return DefWindowProcA(window, message, wParam, lParam);
   }
-  auto* state = static_cast<StaticState*>(GetControlData(window));
-  if (message == WM_NCDESTROY) {
-    SetControlData(window, nullptr);
-    delete state;
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
+  auto* state = ControlState<StaticState>(window, message);
   if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
 
   switch (message) {
