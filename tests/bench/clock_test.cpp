@@ -13,21 +13,9 @@
 
 #include "core/fp_mode.h"
 #include "platform/testing.h"
+#include "tests/bench/time_of_day.h"
 
 namespace {
-
-SYSTEMTIME TimeOfDay(WORD hour, WORD minute, WORD second, WORD milliseconds) {
-  SYSTEMTIME time{};
-  time.wYear = 2024;
-  time.wMonth = 2;
-  time.wDay = 29;
-  time.wDayOfWeek = 4;
-  time.wHour = hour;
-  time.wMinute = minute;
-  time.wSecond = second;
-  time.wMilliseconds = milliseconds;
-  return time;
-}
 
 class ClockTest : public ::testing::Test {
  protected:

@@ -12,23 +12,12 @@
 #include "core/case_tables.h"
 #include "core/fp_mode.h"
 #include "platform/testing.h"
+#include "tests/bench/time_of_day.h"
 #include "platform/win32.h"
 #include "ui/dialog_controls.h"
 #include "ui/dialog_layer.h"
 
 namespace {
-
-SYSTEMTIME At(WORD hour, WORD minute, WORD second, WORD milliseconds) {
-  SYSTEMTIME time{};
-  time.wYear = 2026;
-  time.wMonth = 12;
-  time.wDay = 22;
-  time.wHour = hour;
-  time.wMinute = minute;
-  time.wSecond = second;
-  time.wMilliseconds = milliseconds;
-  return time;
-}
 
 // The clock's readings, one per GetLocalTime, in order; the last one repeats.
 std::vector<SYSTEMTIME> readings;
@@ -183,7 +172,7 @@ TEST_F(Dispatch, ReportCountsEveryByteInSixtyFourBits) {
     nextReading = 0;
     SetInput(std::string(c.length, 'a'));
     SetControlText(dialog, 132, ByteString("stale"));
-    SYSTEMTIME noon = At(12, 0, 0, 0);
+    SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
     std::string processedLine = std::string("Processed:") + c.processed + "  bytes.";
     std::string report = TimedReport(110, noon, noon);
     EXPECT_NE(report.find("\r\n" + processedLine + "\r\n"), std::string::npos)
@@ -197,7 +186,7 @@ TEST_F(Dispatch, ReportOfTheSampleIsExact) {
   SetInput("Here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6");
   // A start reading three milliseconds after the whole second: stored as a
   // 32-bit float it would have become 18:30:00.000 and added 3 ms.
-  EXPECT_EQ(TimedReport(110, At(18, 30, 0, 3), At(18, 30, 1, 237)),
+  EXPECT_EQ(TimedReport(110, TimeOfDay(18, 30, 0, 3), TimeOfDay(18, 30, 1, 237)),
             Report("      4,100,000", "1.2340"));
   EXPECT_EQ(Output(), "HERE'S SOME TEXT: \xD6VERS\xC4TT \xC9\xD1\xDC\xC5\xC4\xD6 \xC9\xD1\xDC\xC5\xC4 \xD6");
 }
@@ -208,13 +197,13 @@ TEST_F(Dispatch, SecondsAreExactForEveryStartReading) {
     SYSTEMTIME start, end;
     const char* seconds;
   } cases[] = {
-      {At(0, 0, 0, 0), At(0, 0, 0, 0), "0.0000"},
-      {At(1, 0, 0, 1), At(1, 0, 0, 1), "0.0000"},
-      {At(12, 0, 0, 1), At(12, 0, 0, 1), "0.0000"},
-      {At(23, 59, 59, 990), At(23, 59, 59, 997), "0.0070"},
+      {TimeOfDay(0, 0, 0, 0), TimeOfDay(0, 0, 0, 0), "0.0000"},
+      {TimeOfDay(1, 0, 0, 1), TimeOfDay(1, 0, 0, 1), "0.0000"},
+      {TimeOfDay(12, 0, 0, 1), TimeOfDay(12, 0, 0, 1), "0.0000"},
+      {TimeOfDay(23, 59, 59, 990), TimeOfDay(23, 59, 59, 997), "0.0070"},
       // Across local midnight the clock restarts at 0.
-      {At(23, 59, 59, 999), At(0, 0, 0, 4), "0.0050"},
-      {At(23, 59, 58, 500), At(0, 0, 1, 0), "2.5000"},
+      {TimeOfDay(23, 59, 59, 999), TimeOfDay(0, 0, 0, 4), "0.0050"},
+      {TimeOfDay(23, 59, 58, 500), TimeOfDay(0, 0, 1, 0), "2.5000"},
   };
   for (const Case& c : cases) {
     testing_hooks::ClearMessageBoxCalls();
@@ -235,7 +224,7 @@ TEST(ElapsedSeconds, FullPrecisionThenNarrowed) {
 TEST_F(Dispatch, WaitCursorDuringTheLoopArrowForTheReport) {
   SetInput("abc");
   SetCursorShape(kCursorArrow);
-  SYSTEMTIME noon = At(12, 0, 0, 0);
+  SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
   TimedReport(113, noon, noon);
   HCURSOR wait = SystemCursor(32514);
   HCURSOR arrow = SystemCursor(32512);
@@ -257,7 +246,7 @@ TEST_F(Dispatch, FloatingPointStateSurvivesTheReportBox) {
   });
   LoadFloatingPointMode();
   SetInput("abc");
-  SYSTEMTIME noon = At(12, 0, 0, 0);
+  SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
   TimedReport(110, noon, noon);
   EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
 }
