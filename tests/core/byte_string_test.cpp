@@ -8,23 +8,13 @@
 
 #include "core/error_state.h"
 #include "platform/testing.h"
+#include "tests/core/string_leak_test.h"
 
 namespace {
 
 using namespace std::string_view_literals;
 
-class ByteStringTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ClearRecordedError();
-    openAtStart_ = testing_hooks::OpenOleStrings();
-  }
-  void TearDown() override {
-    testing_hooks::FailNextOleAllocations(0);
-    EXPECT_EQ(testing_hooks::OpenOleStrings(), openAtStart_) << "an OLE string leaked";
-  }
-  int openAtStart_ = 0;
-};
+using ByteStringTest = StringLeakTest;
 
 TEST_F(ByteStringTest, EmptyStringHasNoBufferAndASharedZeroByte) {
   ByteString a, b;

@@ -13,6 +13,7 @@
 #include "core/fp_mode.h"
 #include "core/reference_case.h"
 #include "platform/testing.h"
+#include "tests/core/string_leak_test.h"
 
 namespace {
 
@@ -43,24 +44,18 @@ std::string Apply(Transform transform, std::string_view text) {
   return std::string(s.View());
 }
 
-class CaseTablesTest : public ::testing::Test {
+class CaseTablesTest : public StringLeakTest {
  protected:
-  void SetUp() override {
-    ClearRecordedError();
-    openAtStart_ = testing_hooks::OpenOleStrings();
-  }
   void TearDown() override {
     ReleaseCaseTables();
-    testing_hooks::FailNextOleAllocations(0);
     testing_hooks::OnCharacterFunction(nullptr);
     testing_hooks::SetCodePage(0);
-    EXPECT_EQ(testing_hooks::OpenOleStrings(), openAtStart_) << "an OLE string leaked";
+    StringLeakTest::TearDown();
   }
   static void Build(UINT codePage) {
     testing_hooks::SetCodePage(codePage);
     BuildCaseTables();
   }
-  int openAtStart_ = 0;
 };
 
 TEST_F(CaseTablesTest, SampleTextInCodePage1252) {

@@ -10,6 +10,7 @@
 
 #include "core/error_state.h"
 #include "platform/testing.h"
+#include "tests/core/string_leak_test.h"
 
 namespace {
 
@@ -37,18 +38,7 @@ std::string Convert(Conversion convert, std::string_view text) {
   return std::string(result.View());
 }
 
-class ReferenceCaseTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ClearRecordedError();
-    openAtStart_ = testing_hooks::OpenOleStrings();
-  }
-  void TearDown() override {
-    testing_hooks::FailNextOleAllocations(0);
-    EXPECT_EQ(testing_hooks::OpenOleStrings(), openAtStart_) << "an OLE string leaked";
-  }
-  int openAtStart_ = 0;
-};
+using ReferenceCaseTest = StringLeakTest;
 
 // The pairs as the code page 437 table lists them, written out independently
 // of the comparison chains.
