@@ -16,11 +16,13 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Shows the program on the screen that DISPLAY names; without a screen it
-# would run where nobody can see or end it.
-run: build
-	@if [ -z "$$DISPLAY" ]; then echo "run: no screen (DISPLAY is not set)" >&2; exit 1; fi
-	@$(BUILD)/casebench
+# Shows the program on the screen that DISPLAY names. The program times its
+# transforms, so it runs optimised, whatever PRESET says; without a screen it
+# says so and ends.
+run: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target casebench
+	@build/release/casebench
 
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when they are
-# missing. Quiet when everything is present. `bootstrap.sh bench` adds what
-# the benchmarks need.
+# Installs the Debian packages that building, running and testing need, when
+# they are missing. Quiet when everything is present. Packages are installed
+# without their recommendations, as on a fresh machine, so every package the
+# project needs is named here. `bootstrap.sh bench` adds what the benchmarks
+# need.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build make libgtest-dev libfltk1.3-dev
-          # the end-to-end tests: a virtual screen, real input, screenshots
-          xvfb xdotool imagemagick)
-[ "${1:-}" = bench ] && packages+=(libbenchmark-dev)
+packages=(
+  g++ make cmake ninja-build  # the compiler and the build
+  libgtest-dev                # the unit tests (GoogleTest)
+  libfltk1.3-dev              # the Linux program's window on the screen (FLTK, with Xlib's headers)
+  xvfb                        # the end-to-end tests: a virtual screen,
+  xdotool                     #   real mouse and keyboard input on it,
+  imagemagick                 #   and screenshots of what it shows
+)
+[ "${1:-}" = bench ] && packages+=(libbenchmark-dev)  # Google Benchmark
 
 missing=()
 for p in "${packages[@]}"; do

@@ -48,3 +48,8 @@ void UseDisplay(const DisplayBackend* display);
 
 // The headless display: no screen, fixed metrics (see headless.cpp).
 extern const DisplayBackend kHeadlessDisplay;
+
+// The real display (the FLTK one, linked only into the program): opens the
+// screen that DISPLAY names and puts it in use. Without a screen to open it
+// says so in one line on standard error and returns false.
+bool UseScreenDisplay();

@@ -17,9 +17,9 @@
 // characters; a typed character that those codes cannot express (a letter
 // from a dead key or another layout) arrives as WM_CHAR in the code page.
 //
-// Linked only into the program: a static initialiser chooses this display
-// when DISPLAY names a screen that can be opened, before any window exists
-// (fonts keep the metrics of the display that measured them).
+// Linked only into the program, which chooses this display through
+// UseScreenDisplay before any window exists (fonts keep the metrics of the
+// display that measured them).
 //
 // Relies on FLTK 1.3 and Xlib, the window system's internal surface
 // (window_system.h) and the code page layer (codepage.h).
@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -1346,20 +1347,18 @@ const DisplayBackend kFltkDisplay = {
     FltkWindowMoved, FltkInvalidate,    FltkShowCursor,      FltkPollInput,
 };
 
-namespace {
-
-// The program shows its windows on the screen that DISPLAY names, when it
-// can be opened; otherwise it stays on the headless display.
-bool ChooseFltkDisplay() {
+bool UseScreenDisplay() {
   const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return false;
+  if (name == nullptr || *name == '\0') {
+    std::fprintf(stderr, "casebench: cannot open a display: DISPLAY is not set\n");
+    return false;
+  }
   ::Display* connection = XOpenDisplay(nullptr);
-  if (connection == nullptr) return false;
+  if (connection == nullptr) {
+    std::fprintf(stderr, "casebench: cannot open display \"%s\"\n", name);
+    return false;
+  }
   fl_open_display(connection);
   UseDisplay(&kFltkDisplay);
   return true;
 }
-
-[[maybe_unused]] const bool fltkDisplayChosen = ChooseFltkDisplay();
-
-}  // namespace
