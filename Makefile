@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build run test bench clean
+.PHONY: all bootstrap configure build run test test-sanitize bench clean
 
 all: build
 
@@ -26,6 +26,16 @@ run: bootstrap
 
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the first report ends the test that made it.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizer/lsan.supp:print_suppressions=0
+test-sanitize: bootstrap
+	@cmake --preset sanitize $(if $(CI),-DCASEBENCH_WERROR=ON) >/dev/null
+	@cmake --build build/sanitize -j $(JOBS)
+	@$(SANITIZE_ENV) ctest --test-dir build/sanitize -j $(JOBS) --output-on-failure
 
 # Benchmarks want an optimised build, whatever PRESET says.
 bench:
