@@ -11,7 +11,7 @@ bootstrap:
 	@bash tools/bootstrap.sh
 
 configure: bootstrap
-	@cmake --preset $(PRESET) $(if $(CI),-DCASEBENCH_WERROR=ON) >/dev/null
+	@cmake --preset $(PRESET) $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
