@@ -6,7 +6,7 @@
 
 #include "bench/clock.h"
 #include "bench/number_format.h"
-#include "bench/run_operation.h"
+#include "bench/operations.h"
 #include "core/fp_mode.h"
 #include "ui/dialog_controls.h"
 

@@ -22,8 +22,8 @@ float ElapsedSeconds(long double start, long double end);
 // The report's text for a byte count and an elapsed time.
 ByteString ReportText(std::int64_t byteCount, float elapsedSeconds);
 
-// Runs operation `id` 100,000 times on `input`, sets control 132 of `dialog`
-// to the last result and shows the report. Returns when the report box has
-// been closed.
+// Runs operation `id` 100,000 times on `input` with `work` as its work string
+// and `result` for its result, sets the output control of `dialog` to the last
+// result and shows the report. Returns when the report box has been closed.
 void TimedRun(HWND dialog, std::int32_t id, const ByteString& input, ByteString& work,
               ByteString& result);

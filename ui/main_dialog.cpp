@@ -1,6 +1,7 @@
 // The main dialog's layout and event routing; see main_dialog.h.
 #include "ui/main_dialog.h"
 
+#include "bench/operations.h"
 #include "bench/run_operation.h"
 #include "core/byte_string.h"
 #include "core/case_tables.h"
@@ -79,7 +80,7 @@ INT MainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       WORD code = HIWORD(wParam);
       if (code != 0 && code != 1) break;
       std::int32_t id = LOWORD(wParam);
-      if (id >= kUpperCaseId && id <= kRefMixedCaseId) {
+      if (IsOperationId(id)) {
         RunOperation(dialog, id);
       } else if (id == kExitButtonId) {
         EndModal(dialog, 0);

@@ -12,7 +12,7 @@
 #include "ui/dialog_registry.h"
 
 // The exit button's id; the operation buttons, the text boxes and the check
-// box carry the ids that dispatch knows them by (bench/run_operation.h).
+// box carry the ids that dispatch knows them by (bench/operations.h).
 inline constexpr std::int32_t kExitButtonId = IDCANCEL;
 
 // Defines the main dialog with its 14 controls, hidden; the dialog handle, or

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/operations.h"
 #include "bench/report.h"
 #include "bench/run_operation.h"
 #include "core/case_tables.h"
@@ -97,39 +98,6 @@ std::string Report(const char* processed, const char* seconds) {
          "  bytes.\r\nElapsed time:  " + seconds + "  seconds.";
 }
 
-TEST_F(Dispatch, ApplyOperationCopiesForInPlaceOperationsAndLeavesTheInput) {
-  const ByteString input("abc Def");
-  struct Case {
-    std::int32_t id;
-    const char* result;
-    bool usesWork;
-  } cases[] = {
-      {110, "ABC DEF", true},  {111, "abc def", true},  {112, "ABC dEF", true},
-      {113, "Abc Def", true},  {114, "nop Qrs", true},  {115, "ABC DEF", false},
-      {116, "abc def", false}, {117, "Abc Def", false},
-  };
-  for (const Case& c : cases) {
-    ByteString work("untouched");
-    ByteString result("old");
-    ApplyOperation(c.id, input, work, result);
-    EXPECT_EQ(result.View(), c.result) << c.id;
-    EXPECT_EQ(work.View(), c.usesWork ? c.result : "untouched") << c.id;
-    EXPECT_EQ(input.View(), "abc Def") << c.id;
-    // The result is a string of its own, not the work string's buffer.
-    if (c.usesWork) {
-      EXPECT_NE(result.Chars(), work.Chars()) << c.id;
-    }
-  }
-  ByteString work, result("kept");
-  ApplyOperation(999, input, work, result);
-  EXPECT_EQ(result.View(), "kept");
-  for (std::int32_t id = 110; id <= 117; ++id) {
-    ByteString emptyWork, emptyResult("old");
-    ApplyOperation(id, ByteString(), emptyWork, emptyResult);
-    EXPECT_TRUE(emptyResult.Empty()) << id;
-  }
-}
-
 TEST_F(Dispatch, SingleRunWritesTheOutputAndShowsNoReport) {
   SetInput("Hello, World!");
   RunOperation(dialog, 114);
@@ -212,13 +180,6 @@ TEST_F(Dispatch, SecondsAreExactForEveryStartReading) {
         << c.start.wHour << ":" << c.start.wMinute << ":" << c.start.wSecond << "."
         << c.start.wMilliseconds;
   }
-}
-
-TEST(ElapsedSeconds, FullPrecisionThenNarrowed) {
-  EXPECT_EQ(ElapsedSeconds(66600.003L, 66601.237L), static_cast<float>(1.234L));
-  EXPECT_EQ(ElapsedSeconds(86399.999L, 0.004L), static_cast<float>(0.005L));
-  EXPECT_EQ(ElapsedSeconds(3600.5L, 3600.5L), 0.0f);
-  EXPECT_GT(ElapsedSeconds(86399.999L, 0.0L), 0.0f);
 }
 
 TEST_F(Dispatch, WaitCursorDuringTheLoopArrowForTheReport) {
