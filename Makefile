@@ -33,7 +33,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_check
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizer/lsan.supp:print_suppressions=0
 test-sanitize: bootstrap
-	@cmake --preset sanitize $(if $(CI),-DCASEBENCH_WERROR=ON) >/dev/null
+	@cmake --preset sanitize $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
 	@cmake --build build/sanitize -j $(JOBS)
 	@$(SANITIZE_ENV) ctest --test-dir build/sanitize -j $(JOBS) --output-on-failure
 
