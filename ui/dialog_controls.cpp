@@ -11,22 +11,23 @@
 
 namespace {
 
-// System cursor ids of shapes 1 to 13.
-constexpr WORD kCursorIds[13] = {
-    32512,  // 1 IDC_ARROW
-    32515,  // 2 IDC_CROSS
-    32513,  // 3 IDC_IBEAM
-    32512,  // 4 IDC_ARROW
-    32646,  // 5 IDC_SIZEALL
-    32643,  // 6 IDC_SIZENESW
-    32645,  // 7 IDC_SIZENS
-    32642,  // 8 IDC_SIZENWSE
-    32644,  // 9 IDC_SIZEWE
-    32516,  // 10 IDC_UPARROW
-    32514,  // 11 IDC_WAIT
-    32648,  // 12 IDC_NO
-    32650,  // 13 IDC_APPSTARTING
+// The system cursors of shapes 1 to 13.
+const LPCSTR kSystemCursors[] = {
+    IDC_ARROW,        // 1
+    IDC_CROSS,        // 2
+    IDC_IBEAM,        // 3
+    IDC_ARROW,        // 4
+    IDC_SIZEALL,      // 5
+    IDC_SIZENESW,     // 6
+    IDC_SIZENS,       // 7
+    IDC_SIZENWSE,     // 8
+    IDC_SIZEWE,       // 9
+    IDC_UPARROW,      // 10
+    IDC_WAIT,         // 11 kCursorWait
+    IDC_NO,           // 12
+    IDC_APPSTARTING,  // 13
 };
+constexpr std::uint32_t kSystemCursorCount = sizeof kSystemCursors / sizeof kSystemCursors[0];
 
 }  // namespace
 
@@ -64,11 +65,10 @@ std::int32_t IsControlChecked(HWND dialog, std::int32_t id) {
 
 void SetCursorShape(std::uint32_t shape) {
   HCURSOR cursor = nullptr;
-  if (shape >= 1 && shape <= 13) {
-    cursor = static_cast<HCURSOR>(LoadImageA(nullptr, MAKEINTRESOURCE(kCursorIds[shape - 1]),
-                                             IMAGE_CURSOR, 0, 0,
+  if (shape >= 1 && shape <= kSystemCursorCount) {
+    cursor = static_cast<HCURSOR>(LoadImageA(nullptr, kSystemCursors[shape - 1], IMAGE_CURSOR, 0, 0,
                                              LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE));
-  } else if (shape > 13) {
+  } else if (shape > kSystemCursorCount) {
     cursor = reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(shape));
   }
   SetCursor(cursor);

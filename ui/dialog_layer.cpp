@@ -16,13 +16,28 @@ struct KindRule {
   DWORD alwaysCleared;
 };
 
+constexpr DWORD kChildVisible = WS_CHILD | WS_VISIBLE;
+// WS_CLIPSIBLINGS | WS_CLIPCHILDREN.
+constexpr DWORD kClipStyles = 0x06000000;
+// The button type's bits above those of BS_AUTOCHECKBOX.
+constexpr DWORD kButtonTypeHighBits = BS_TYPEMASK & ~BS_AUTOCHECKBOX;
+// BS_ICON | BS_BITMAP.
+constexpr DWORD kButtonImageStyles = 0x000000C0;
+// What a check box never has: no frame, scroll bar, system menu, pop-up or
+// size state of a top-level window, no image and no button type other than
+// its own.
+constexpr DWORD kCheckBoxCleared = WS_POPUP | WS_MINIMIZE | kClipStyles | WS_MAXIMIZE | WS_BORDER |
+                                   WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL | WS_SYSMENU |
+                                   WS_THICKFRAME | kButtonTypeHighBits | kButtonImageStyles;
+
 // For the check box the set and cleared bits together force BS_AUTOCHECKBOX
 // whatever style is passed.
 constexpr KindRule kKindRules[] = {
-    {PushButton, "BUTTON", 0x50010000, 0x50000000, 0},
-    {CheckBox, "BUTTON", 0x50010003, 0x50000003, 0xA7FC00CC},
-    {Label, "STATIC", 0x50000000, 0x50000000, 0},
-    {TextBox, "EDIT", 0x50810080, 0x50000000, 0},
+    {PushButton, "BUTTON", kChildVisible | WS_TABSTOP | BS_PUSHBUTTON, kChildVisible, 0},
+    {CheckBox, "BUTTON", kChildVisible | WS_TABSTOP | BS_AUTOCHECKBOX,
+     kChildVisible | BS_AUTOCHECKBOX, kCheckBoxCleared},
+    {Label, "STATIC", kChildVisible | SS_LEFT, kChildVisible, 0},
+    {TextBox, "EDIT", kChildVisible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kChildVisible, 0},
 };
 
 const KindRule* RuleFor(std::int32_t kind) {
@@ -31,6 +46,8 @@ const KindRule* RuleFor(std::int32_t kind) {
   }
   return nullptr;
 }
+
+constexpr WPARAM kSysCommandBits = 0xFFF0;
 
 HWND OwnerOf(HWND dialog) {
   return reinterpret_cast<HWND>(static_cast<LONG_PTR>(GetWindowLongA(dialog, GWL_HWNDPARENT)));
@@ -185,7 +202,8 @@ INT_PTR CALLBACK LayerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       return answer;
     }
   }
-  if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+  // The low four bits of a system command are the platform's own.
+  if (message == WM_SYSCOMMAND && (wParam & kSysCommandBits) == SC_CLOSE) {
     EndModal(dialog, 0);
     return TRUE;
   }

@@ -5,8 +5,8 @@
 
 namespace {
 
-// WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK
-constexpr DWORD kDefaultDialogStyle = 0x80C000D4;
+constexpr DWORD kDefaultDialogStyle =
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
 
 }  // namespace
 
@@ -47,7 +47,7 @@ const DLGTEMPLATE* BuildDialogTemplate(DialogTemplateBuffer& buffer, DWORD style
   const void* zero = std::memchr(bytes, 0, length);
   if (zero) length = static_cast<std::uint32_t>(static_cast<const unsigned char*>(zero) - bytes);
   if (length == 0) {
-    *unit++ = 0x0020;
+    *unit++ = ' ';
   } else {
     for (std::uint32_t i = 0; i < length; ++i) *unit++ = bytes[i];
   }

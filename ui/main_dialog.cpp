@@ -9,14 +9,13 @@
 
 namespace {
 
-// WS_CAPTION | WS_SYSMENU; the dialog layer adds its fixed bits.
-constexpr DWORD kMainDialogStyle = 0x00C80000;
+// The dialog layer adds its fixed bits.
+constexpr DWORD kMainDialogStyle = WS_CAPTION | WS_SYSMENU;
 
-// ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, and
-// WS_EX_CLIENTEDGE. Being explicit they replace the text box defaults, so the
-// boxes are no tab stops and take the focus by mouse click.
-constexpr DWORD kTextBoxStyle = 0x00201044;
-constexpr DWORD kTextBoxExStyle = 0x00000200;
+// Being explicit, these replace the text box defaults, so the boxes are no
+// tab stops and take the focus by mouse click.
+constexpr DWORD kTextBoxStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+constexpr DWORD kTextBoxExStyle = WS_EX_CLIENTEDGE;
 
 // Windows-1252 text, 41 bytes.
 constexpr char kSampleText[] =
@@ -31,8 +30,8 @@ struct ControlDefinition {
 };
 
 // In the order of creation, which is also the tab and z order. The ids are
-// not in screen order: mixed case (113) stands third, toggle case (112)
-// fourth.
+// not in screen order: mixed case (kMixedCaseId) stands third, toggle case
+// (kToggleCaseId) fourth.
 constexpr ControlDefinition kMainDialogControls[] = {
     {PushButton, kUpperCaseId, "m&UCASER", 174, 14, 60, 14, 0, 0},
     {PushButton, kLowerCaseId, "m&LCASER", 174, 28, 60, 14, 0, 0},

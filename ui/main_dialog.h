@@ -24,7 +24,8 @@ HWND DefineMainDialog();
 std::int32_t RunMainDialog(HWND dialog, DialogCallback callback);
 
 // The main dialog's events: builds the case tables on WM_INITDIALOG, runs
-// operations 110 to 117 and ends the dialog on command 2. Always 0.
+// the eight operations and ends the dialog on the exit button's command
+// (which the Esc key sends too). Always 0.
 INT MainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The program: defines the main dialog and runs it with MainDialogCallback.

@@ -2,13 +2,15 @@
 // way the dialog ends, what is held while it runs and released after it, the
 // start-up failure path, and a timed run whose report box is open while
 // another button is clicked. Uses the stand-in's counters and hooks.
+#include "app/process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/process.h"
+#include "bench/operations.h"
 #include "core/case_tables.h"
 #include "core/fp_mode.h"
 #include "platform/testing.h"
@@ -169,7 +171,7 @@ TEST_F(Process, ClickWhileTheReportIsOpenRunsANestedOperation) {
   // open: the second timed run starts inside the first box's loop and shows
   // its own report before the first box closes.
   testing_hooks::AnswerMessageBoxes([](HWND) {
-    if (++boxesOpened == 1) Click(mainDialog, 116);
+    if (++boxesOpened == 1) Click(mainDialog, kRefLowerCaseId);
   });
   script = nullptr;
   seen.clear();
@@ -178,13 +180,13 @@ TEST_F(Process, ClickWhileTheReportIsOpenRunsANestedOperation) {
               return RunMainDialog(DefineMainDialog(), [](HWND d, UINT m, WPARAM w, LPARAM l) {
                 if (m == WM_INITDIALOG) {
                   mainDialog = d;
-                  Click(d, 140);
-                  Click(d, 110);
+                  Click(d, kRepeatId);
+                  Click(d, kUpperCaseId);
                 }
                 INT answer = Recording(d, m, w, l);
-                if (m == WM_COMMAND && LOWORD(w) == 110) {
+                if (m == WM_COMMAND && LOWORD(w) == kUpperCaseId) {
                   char text[64] = {};
-                  GetWindowTextA(GetDlgItem(d, 132), text, sizeof text);
+                  GetWindowTextA(GetDlgItem(d, kOperationOutputId), text, sizeof text);
                   outputAfterFirstRun = text;
                   PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0);
                 }
@@ -192,7 +194,7 @@ TEST_F(Process, ClickWhileTheReportIsOpenRunsANestedOperation) {
               });
             }),
             0);
-  EXPECT_EQ(commands, (std::vector<WORD>{140, 110, 116}));
+  EXPECT_EQ(commands, (std::vector<WORD>{kRepeatId, kUpperCaseId, kRefLowerCaseId}));
   auto calls = testing_hooks::MessageBoxCalls();
   ASSERT_EQ(calls.size(), 2u);
   for (const auto& call : calls) {
@@ -200,7 +202,7 @@ TEST_F(Process, ClickWhileTheReportIsOpenRunsANestedOperation) {
               "Repeated:           100,000 times.\r\nProcessed:      4,100,000  bytes.\r\n"
               "Elapsed time:  0.0000  seconds.");
   }
-  // The nested run of 116 wrote its result while the first report was open.
+  // The nested run of RefLowerCase wrote its result while the first report was open.
   EXPECT_EQ(outputAfterFirstRun,
             "here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6");
   ExpectAllReleased("nested");

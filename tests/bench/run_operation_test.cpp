@@ -37,9 +37,8 @@ void NextReading() {
   ++nextReading;
 }
 
-HCURSOR SystemCursor(WORD id) {
-  return static_cast<HCURSOR>(
-      LoadImageA(nullptr, MAKEINTRESOURCE(id), IMAGE_CURSOR, 0, 0, LR_SHARED));
+HCURSOR SystemCursor(LPCSTR id) {
+  return static_cast<HCURSOR>(LoadImageA(nullptr, id, IMAGE_CURSOR, 0, 0, LR_SHARED));
 }
 
 class Dispatch : public testing::Test {
@@ -48,9 +47,11 @@ class Dispatch : public testing::Test {
     BuildCaseTables();
     dialog = NewDialog(nullptr, ByteString("Dispatch"), 0, 0, 200, 100, 0, 0);
     ASSERT_NE(dialog, nullptr);
-    AddControl(TextBox, dialog, 130, ByteString(), 0, 0, 100, 20, 0x00201044, 0x200);
-    AddControl(TextBox, dialog, 132, ByteString(), 0, 30, 100, 20, 0x00201044, 0x200);
-    AddControl(CheckBox, dialog, 140, ByteString("100,000 times "), 0, 60, 60, 14, 0, 0);
+    AddControl(TextBox, dialog, kOperationInputId, ByteString(), 0, 0, 100, 20,
+               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE);
+    AddControl(TextBox, dialog, kOperationOutputId, ByteString(), 0, 30, 100, 20,
+               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE);
+    AddControl(CheckBox, dialog, kRepeatId, ByteString("100,000 times "), 0, 60, 60, 14, 0, 0);
     testDialog = dialog;
     readings.clear();
     nextReading = 0;
@@ -61,7 +62,7 @@ class Dispatch : public testing::Test {
     testing_hooks::ClearMessageBoxCalls();
     testing_hooks::AnswerMessageBoxes([](HWND) {
       cursorWhileOpen = GetCursor();
-      outputWhileOpen = std::string(GetControlText(testDialog, 132).View());
+      outputWhileOpen = std::string(GetControlText(testDialog, kOperationOutputId).View());
     });
   }
   void TearDown() override {
@@ -72,10 +73,10 @@ class Dispatch : public testing::Test {
     ReleaseCaseTables();
   }
   void SetInput(const std::string& text) {
-    SetControlText(dialog, 130, ByteString(text));
+    SetControlText(dialog, kOperationInputId, ByteString(text));
   }
-  std::string Output() { return std::string(GetControlText(dialog, 132).View()); }
-  void Tick() { SendMessageA(GetDlgItem(dialog, 140), BM_SETCHECK, BST_CHECKED, 0); }
+  std::string Output() { return std::string(GetControlText(dialog, kOperationOutputId).View()); }
+  void Tick() { SendMessageA(GetDlgItem(dialog, kRepeatId), BM_SETCHECK, BST_CHECKED, 0); }
   // The report of one timed run of `id`, the clock reading `start` and
   // then `end`.
   std::string TimedReport(std::int32_t id, SYSTEMTIME start, SYSTEMTIME end) {
@@ -100,26 +101,26 @@ std::string Report(const char* processed, const char* seconds) {
 
 TEST_F(Dispatch, SingleRunWritesTheOutputAndShowsNoReport) {
   SetInput("Hello, World!");
-  RunOperation(dialog, 114);
+  RunOperation(dialog, kRot13Id);
   EXPECT_EQ(Output(), "Uryyb, Jbeyq!");
-  EXPECT_EQ(GetControlText(dialog, 130).View(), "Hello, World!");
+  EXPECT_EQ(GetControlText(dialog, kOperationInputId).View(), "Hello, World!");
   SetInput("");
-  RunOperation(dialog, 110);
+  RunOperation(dialog, kUpperCaseId);
   EXPECT_EQ(Output(), "");
   EXPECT_TRUE(testing_hooks::MessageBoxCalls().empty());
   EXPECT_TRUE(cursorsAtReadings.empty());
 }
 
 TEST_F(Dispatch, NoMemoryForTheInputGivesAnEmptyResultAndLeaksNothing) {
-  for (std::int32_t id : {110, 115}) {
+  for (std::int32_t id : {kUpperCaseId, kRefUpperCaseId}) {
     SetInput("abc");
-    SetControlText(dialog, 132, ByteString("stale"));
+    SetControlText(dialog, kOperationOutputId, ByteString("stale"));
     int open = testing_hooks::OpenOleStrings();
     testing_hooks::FailNextOleAllocations(1);
     RunOperation(dialog, id);
     testing_hooks::FailNextOleAllocations(0);
     EXPECT_EQ(Output(), "") << id;
-    EXPECT_EQ(GetControlText(dialog, 130).View(), "abc") << id;
+    EXPECT_EQ(GetControlText(dialog, kOperationInputId).View(), "abc") << id;
     EXPECT_EQ(testing_hooks::OpenOleStrings(), open) << id;
   }
 }
@@ -139,10 +140,10 @@ TEST_F(Dispatch, ReportCountsEveryByteInSixtyFourBits) {
     testing_hooks::ClearMessageBoxCalls();
     nextReading = 0;
     SetInput(std::string(c.length, 'a'));
-    SetControlText(dialog, 132, ByteString("stale"));
+    SetControlText(dialog, kOperationOutputId, ByteString("stale"));
     SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
     std::string processedLine = std::string("Processed:") + c.processed + "  bytes.";
-    std::string report = TimedReport(110, noon, noon);
+    std::string report = TimedReport(kUpperCaseId, noon, noon);
     EXPECT_NE(report.find("\r\n" + processedLine + "\r\n"), std::string::npos)
         << c.length << ": " << report;
     EXPECT_TRUE(Output() == std::string(c.length, 'A')) << c.length;
@@ -154,7 +155,7 @@ TEST_F(Dispatch, ReportOfTheSampleIsExact) {
   SetInput("Here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6");
   // A start reading three milliseconds after the whole second: stored as a
   // 32-bit float it would have become 18:30:00.000 and added 3 ms.
-  EXPECT_EQ(TimedReport(110, TimeOfDay(18, 30, 0, 3), TimeOfDay(18, 30, 1, 237)),
+  EXPECT_EQ(TimedReport(kUpperCaseId, TimeOfDay(18, 30, 0, 3), TimeOfDay(18, 30, 1, 237)),
             Report("      4,100,000", "1.2340"));
   EXPECT_EQ(Output(), "HERE'S SOME TEXT: \xD6VERS\xC4TT \xC9\xD1\xDC\xC5\xC4\xD6 \xC9\xD1\xDC\xC5\xC4 \xD6");
 }
@@ -176,7 +177,7 @@ TEST_F(Dispatch, SecondsAreExactForEveryStartReading) {
   for (const Case& c : cases) {
     testing_hooks::ClearMessageBoxCalls();
     nextReading = 0;
-    EXPECT_EQ(TimedReport(111, c.start, c.end), Report("      100,000", c.seconds))
+    EXPECT_EQ(TimedReport(kLowerCaseId, c.start, c.end), Report("      100,000", c.seconds))
         << c.start.wHour << ":" << c.start.wMinute << ":" << c.start.wSecond << "."
         << c.start.wMilliseconds;
   }
@@ -186,9 +187,9 @@ TEST_F(Dispatch, WaitCursorDuringTheLoopArrowForTheReport) {
   SetInput("abc");
   SetCursorShape(kCursorArrow);
   SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
-  TimedReport(113, noon, noon);
-  HCURSOR wait = SystemCursor(32514);
-  HCURSOR arrow = SystemCursor(32512);
+  TimedReport(kMixedCaseId, noon, noon);
+  HCURSOR wait = SystemCursor(IDC_WAIT);
+  HCURSOR arrow = SystemCursor(IDC_ARROW);
   ASSERT_EQ(cursorsAtReadings.size(), 2u);
   EXPECT_EQ(cursorsAtReadings[0], wait);
   EXPECT_EQ(cursorsAtReadings[1], wait);
@@ -208,7 +209,7 @@ TEST_F(Dispatch, FloatingPointStateSurvivesTheReportBox) {
   LoadFloatingPointMode();
   SetInput("abc");
   SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
-  TimedReport(110, noon, noon);
+  TimedReport(kUpperCaseId, noon, noon);
   EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
 }
 

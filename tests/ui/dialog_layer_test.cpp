@@ -395,7 +395,8 @@ TEST_F(DialogLayer, ControlStylesByKind) {
       {Label, 0, 0, 0x50000000, 0},
       {TextBox, 0, 0, 0x50010080, WS_EX_CLIENTEDGE},
       // The main dialog's text boxes: no tab stop, since the style is given.
-      {TextBox, 0x00201044, 0x00000200, 0x50201044, WS_EX_CLIENTEDGE},
+      {TextBox, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE,
+       0x50201044, WS_EX_CLIENTEDGE},
       // A given style is not merged with the default: no tab stop, and no
       // client edge unless asked for.
       {TextBox, ES_AUTOHSCROLL, 0, 0x50000080, 0},
@@ -470,12 +471,12 @@ TEST_F(DialogLayer, WithoutRecordOnlyTheStartUpMessagesArrive) {
 }
 
 TEST(CursorShape, SystemCursorsNoneAndHandles) {
-  auto system = [](WORD id) {
-    return static_cast<HCURSOR>(LoadImageA(nullptr, MAKEINTRESOURCE(id), IMAGE_CURSOR, 0, 0,
+  auto system = [](LPCSTR id) {
+    return static_cast<HCURSOR>(LoadImageA(nullptr, id, IMAGE_CURSOR, 0, 0,
                                            LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE));
   };
-  HCURSOR arrow = system(32512);
-  HCURSOR wait = system(32514);
+  HCURSOR arrow = system(IDC_ARROW);
+  HCURSOR wait = system(IDC_WAIT);
   ASSERT_NE(arrow, nullptr);
   ASSERT_NE(wait, nullptr);
   SetCursorShape(11);
@@ -488,7 +489,7 @@ TEST(CursorShape, SystemCursorsNoneAndHandles) {
   SetCursorShape(1);
   EXPECT_EQ(GetCursor(), arrow);
   SetCursorShape(3);
-  EXPECT_EQ(GetCursor(), system(32513));
+  EXPECT_EQ(GetCursor(), system(IDC_IBEAM));
   // Above 13 the value is the cursor handle itself.
   SetCursorShape(static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(wait)));
   EXPECT_EQ(GetCursor(), wait);

@@ -3,15 +3,17 @@
 // (clicks, keys, the close box). Only the Win32 API and the program's own
 // code are used, so the same scenarios run against a real Win32
 // implementation.
+#include "ui/main_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/operations.h"
 #include "core/case_tables.h"
 #include "platform/win32.h"
 #include "ui/dialog_layer.h"
-#include "ui/main_dialog.h"
 
 namespace {
 
@@ -70,8 +72,9 @@ INT Recording(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (script) script(dialog);
   }
   if (message == WM_COMMAND) {
-    commands.push_back({LOWORD(wParam), HIWORD(wParam), TextOf(GetDlgItem(dialog, 130)),
-                        TextOf(GetDlgItem(dialog, 132))});
+    commands.push_back({LOWORD(wParam), HIWORD(wParam),
+                        TextOf(GetDlgItem(dialog, kOperationInputId)),
+                        TextOf(GetDlgItem(dialog, kOperationOutputId))});
   }
   return answer;
 }
@@ -138,24 +141,24 @@ TEST_F(MainDialog, DefinitionCaptionControlsAndTabOrder) {
     DWORD style;
     bool clientEdge;
   } controls[] = {
-      {110, "m&UCASER", 174, 14, 60, 14, 0x50010000, false},
-      {111, "m&LCASER", 174, 28, 60, 14, 0x50010000, false},
-      {113, "m&MCASER", 174, 42, 60, 14, 0x50010000, false},
-      {112, "m&TCASER", 174, 62, 60, 14, 0x50010000, false},
-      {114, "m&ROT13", 174, 76, 60, 14, 0x50010000, false},
-      {115, "Tesk's UCASE", 242, 14, 60, 14, 0x50010000, false},
-      {116, "Tesk's LCASE", 242, 28, 60, 14, 0x50010000, false},
-      {117, "Tesk's MCASE", 242, 42, 60, 14, 0x50010000, false},
-      {140, "100,000 times ", 242, 60, 65, 14, 0x50010003, false},
-      {2, "E&xit", 242, 76, 60, 14, 0x50010000, false},
+      {kUpperCaseId, "m&UCASER", 174, 14, 60, 14, 0x50010000, false},
+      {kLowerCaseId, "m&LCASER", 174, 28, 60, 14, 0x50010000, false},
+      {kMixedCaseId, "m&MCASER", 174, 42, 60, 14, 0x50010000, false},
+      {kToggleCaseId, "m&TCASER", 174, 62, 60, 14, 0x50010000, false},
+      {kRot13Id, "m&ROT13", 174, 76, 60, 14, 0x50010000, false},
+      {kRefUpperCaseId, "Tesk's UCASE", 242, 14, 60, 14, 0x50010000, false},
+      {kRefLowerCaseId, "Tesk's LCASE", 242, 28, 60, 14, 0x50010000, false},
+      {kRefMixedCaseId, "Tesk's MCASE", 242, 42, 60, 14, 0x50010000, false},
+      {kRepeatId, "100,000 times ", 242, 60, 65, 14, 0x50010003, false},
+      {kExitButtonId, "E&xit", 242, 76, 60, 14, 0x50010000, false},
       {-1, "Original text", 6, 5, 60, 9, 0x50000000, false},
-      {130, kSample, 5, 14, 160, 30, 0x50201044, true},
-      {132, "", 5, 59, 160, 30, 0x50201044, true},
+      {kOperationInputId, kSample, 5, 14, 160, 30, 0x50201044, true},
+      {kOperationOutputId, "", 5, 59, 160, 30, 0x50201044, true},
   };
   RECT first{174, 14, 234, 28};
   MapDialogRect(dialog, &first);
   RECT firstOnScreen;
-  GetWindowRect(GetDlgItem(dialog, 110), &firstOnScreen);
+  GetWindowRect(GetDlgItem(dialog, kUpperCaseId), &firstOnScreen);
   for (const Expected& c : controls) {
     HWND control = GetDlgItem(dialog, c.id);
     ASSERT_NE(control, nullptr) << c.id;
@@ -174,17 +177,19 @@ TEST_F(MainDialog, DefinitionCaptionControlsAndTabOrder) {
     EXPECT_EQ(onScreen.right - onScreen.left, box.right - box.left) << c.id;
     EXPECT_EQ(onScreen.bottom - onScreen.top, box.bottom - box.top) << c.id;
   }
-  EXPECT_EQ(TextOf(GetDlgItem(dialog, 130)).size(), 41u);
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, kOperationInputId)).size(), 41u);
 
   // The tab stops: the nine push buttons and the check box, in creation
   // order; the text boxes are not among them.
   std::vector<int> tabOrder;
-  HWND control = GetDlgItem(dialog, 110);
+  HWND control = GetDlgItem(dialog, kUpperCaseId);
   for (int i = 0; i < 11; ++i) {
     tabOrder.push_back(GetDlgCtrlID(control));
     control = GetNextDlgTabItem(dialog, control, FALSE);
   }
-  EXPECT_EQ(tabOrder, (std::vector<int>{110, 111, 113, 112, 114, 115, 116, 117, 140, 2, 110}));
+  EXPECT_EQ(tabOrder, (std::vector<int>{kUpperCaseId, kLowerCaseId, kMixedCaseId, kToggleCaseId,
+                                        kRot13Id, kRefUpperCaseId, kRefLowerCaseId, kRefMixedCaseId,
+                                        kRepeatId, kExitButtonId, kUpperCaseId}));
   DestroyWindow(dialog);
 }
 
@@ -209,14 +214,14 @@ struct OperationResult {
 };
 
 const OperationResult kSampleResults[] = {
-    {110, Ansi(u8"HERE'S SOME TEXT: ÖVERSÄTT ÉÑÜÅÄÖ ÉÑÜÅÄ Ö")},
-    {111, Ansi(u8"here's some text: översätt éñüåäö éñüåä ö")},
-    {112, Ansi(u8"hERE'S SOME TEXT: öVERSÄTT éñüåäö ÉÑÜÅÄ Ö")},
-    {113, Ansi(u8"Here'S Some Text: Översätt Éñüåäö Éñüåä Ö")},
-    {114, Ansi(u8"Urer'f fbzr grkg: Öirefägg ÉÑÜÅÄÖ éñüåä ö")},
-    {115, Ansi(u8"HERE'S SOME TEXT: ÖVERSäTT ÉÑÜÅÄÖ éñüåä ö")},
-    {116, Ansi(u8"here's some text: Översätt ÉÑÜÅÄÖ éñüåä ö")},
-    {117, Ansi(u8"Here'S Some Text: ÖVersäTt ÉÑÜÅÄÖ éñüåä ö")},
+    {kUpperCaseId, Ansi(u8"HERE'S SOME TEXT: ÖVERSÄTT ÉÑÜÅÄÖ ÉÑÜÅÄ Ö")},
+    {kLowerCaseId, Ansi(u8"here's some text: översätt éñüåäö éñüåä ö")},
+    {kToggleCaseId, Ansi(u8"hERE'S SOME TEXT: öVERSÄTT éñüåäö ÉÑÜÅÄ Ö")},
+    {kMixedCaseId, Ansi(u8"Here'S Some Text: Översätt Éñüåäö Éñüåä Ö")},
+    {kRot13Id, Ansi(u8"Urer'f fbzr grkg: Öirefägg ÉÑÜÅÄÖ éñüåä ö")},
+    {kRefUpperCaseId, Ansi(u8"HERE'S SOME TEXT: ÖVERSäTT ÉÑÜÅÄÖ éñüåä ö")},
+    {kRefLowerCaseId, Ansi(u8"here's some text: Översätt ÉÑÜÅÄÖ éñüåä ö")},
+    {kRefMixedCaseId, Ansi(u8"Here'S Some Text: ÖVersäTt ÉÑÜÅÄÖ éñüåä ö")},
 };
 
 const OperationResult& ResultFor(WORD id) {
@@ -250,33 +255,35 @@ TEST_F(MainDialog, MnemonicsRunTheirButtonsAndAltXEnds) {
   std::vector<WORD> ids;
   for (const Command& c : commands) {
     ids.push_back(c.id);
-    if (c.id != 2) {
+    if (c.id != kExitButtonId) {
       EXPECT_EQ(c.output, ResultFor(c.id).output) << c.id;
     }
   }
-  EXPECT_EQ(ids, (std::vector<WORD>{110, 111, 113, 112, 114, 2}));
+  EXPECT_EQ(ids, (std::vector<WORD>{kUpperCaseId, kLowerCaseId, kMixedCaseId, kToggleCaseId,
+                                    kRot13Id, kExitButtonId}));
   EXPECT_FALSE(seen.empty());
   EXPECT_EQ(seen.back().message, static_cast<UINT>(WM_NCDESTROY));
 }
 
 TEST_F(MainDialog, TextBoxNotificationsNeverRunAnOperation) {
   EXPECT_EQ(RunScenario([](HWND dialog) {
-              HWND input = GetDlgItem(dialog, 130);
+              HWND input = GetDlgItem(dialog, kOperationInputId);
               SetFocus(input);
               Post(input, WM_CHAR, 'z', 1);
               // A notification code other than click or accelerator, even
               // with an operation's id, is not a command.
               for (WORD code : {EN_SETFOCUS, EN_CHANGE, EN_UPDATE, EN_KILLFOCUS}) {
-                Post(dialog, WM_COMMAND, MAKEWPARAM(110, code), reinterpret_cast<LPARAM>(input));
+                Post(dialog, WM_COMMAND, MAKEWPARAM(kUpperCaseId, code),
+                     reinterpret_cast<LPARAM>(input));
               }
               // An accelerator (code 1) is.
-              Post(dialog, WM_COMMAND, MAKEWPARAM(111, 1), 0);
+              Post(dialog, WM_COMMAND, MAKEWPARAM(kLowerCaseId, 1), 0);
               CloseBox(dialog);
             }),
             0);
   std::size_t accelerator = 0;
   while (accelerator < commands.size() &&
-         !(commands[accelerator].id == 111 && commands[accelerator].code == 1)) {
+         !(commands[accelerator].id == kLowerCaseId && commands[accelerator].code == 1)) {
     ++accelerator;
   }
   ASSERT_LT(accelerator, commands.size());
@@ -303,16 +310,18 @@ TEST_F(MainDialog, ExitEscAndCloseBoxEachEndIt) {
     void (*script)(HWND);
     std::vector<UINT> ending;
   } ways[] = {
-      {"Exit", [](HWND d) { Click(d, 2); },
+      {"Exit",
+       [](HWND d) { Click(d, kExitButtonId); },
        {WM_COMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}},
-      {"Esc", [](HWND d) { Post(d, WM_KEYDOWN, VK_ESCAPE, 1); },
+      {"Esc",
+       [](HWND d) { Post(d, WM_KEYDOWN, VK_ESCAPE, 1); },
        {WM_COMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}},
       {"close box", CloseBox, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}},
   };
   for (const Way& way : ways) {
     EXPECT_EQ(RunScenario(way.script), 0) << way.name;
     EXPECT_EQ(Ending(), way.ending) << way.name;
-    for (const Command& c : commands) EXPECT_EQ(c.id, 2) << way.name;
+    for (const Command& c : commands) EXPECT_EQ(c.id, kExitButtonId) << way.name;
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().message, static_cast<UINT>(WM_NCDESTROY)) << way.name;
   }
