@@ -4,6 +4,8 @@
 // floating-point mode is loaded again (core/fp_mode.h).
 #include "core/case_tables.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -54,17 +56,94 @@ bool IsLower(unsigned c) {
 // is not.
 inline bool Built(const ByteString& table) { return table.Length() == kCaseTableSize; }
 
-// One lookup per non-zero byte; zero bytes stay.
-inline void Translate(ByteString& text, const ByteString& table) {
-  std::uint32_t length = text.Length();
-  if (length == 0 || !Built(table)) return;
-  const unsigned char* map = table.Bytes();
-  unsigned char* p = text.Bytes();
+// The loops below read the text a block of 16 bytes at a time, as machine
+// words, and take each byte of a block from those words rather than from
+// memory again: a byte then costs its table lookup and its store, and nothing
+// waits on a branch. Byte i of a word is (word >> 8 * i) on a little-endian
+// machine, which every target of the program is.
+static_assert(std::endian::native == std::endian::little);
+
+using Word = std::size_t;
+constexpr std::uint32_t kBlock = 16;
+constexpr std::uint32_t kWordsPerBlock = kBlock / sizeof(Word);
+constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x01 in every byte
+constexpr Word kHighBits = kOnes * 0x80;
+
+inline Word LoadWord(const unsigned char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+inline unsigned char ByteOf(Word w, unsigned i) { return static_cast<unsigned char>(w >> (8 * i)); }
+
+// Nonzero exactly when some byte of `w` is 0.
+inline Word HasZeroByte(Word w) { return (w - kOnes) & ~w & kHighBits; }
+
+// The one loop of the three table transforms. Zero bytes stay: a block with a
+// zero byte in it is done a byte at a time with the zero test, every other
+// block without one. The loop is kept out of line and aligned, so that the
+// three transforms share one copy of it whose speed does not depend on where
+// the linker puts their code.
+[[gnu::noinline, gnu::aligned(64)]] void TranslateBytes(unsigned char* p, std::uint32_t length,
+                                                        const unsigned char* map) {
   unsigned char* const end = p + length;
+  for (; end - p >= kBlock; p += kBlock) {
+    Word words[kWordsPerBlock];
+    Word zeros = 0;
+#pragma GCC unroll 4
+    for (unsigned w = 0; w < kWordsPerBlock; ++w) {
+      words[w] = LoadWord(p + w * sizeof(Word));
+      zeros |= HasZeroByte(words[w]);
+    }
+    if (zeros == 0) {
+#pragma GCC unroll 4
+      for (unsigned w = 0; w < kWordsPerBlock; ++w) {
+        unsigned char* out = p + w * sizeof(Word);
+#pragma GCC unroll 8
+        for (unsigned i = 0; i < sizeof(Word); ++i) out[i] = map[ByteOf(words[w], i)];
+      }
+    } else {
+      for (unsigned i = 0; i < kBlock; ++i) {
+        unsigned char b = p[i];
+        if (b != 0) p[i] = map[b];
+      }
+    }
+  }
   for (; p != end; ++p) {
     unsigned char b = *p;
     if (b != 0) *p = map[b];
   }
+}
+
+// One lookup per non-zero byte; zero bytes stay.
+inline void Translate(ByteString& text, const ByteString& table) {
+  std::uint32_t length = text.Length();
+  if (length == 0 || !Built(table)) return;
+  TranslateBytes(text.Bytes(), length, table.Bytes());
+}
+
+// Mixed case, one byte: a letter is looked up in the table that the previous
+// byte chose (upper after a non-letter, lower after a letter), any other byte
+// stays; the byte itself chooses the table for the next one. Both choices
+// are selects, not branches.
+inline unsigned char MixByte(unsigned char b, const unsigned char*& map,
+                             const unsigned char* classes, const unsigned char* upper,
+                             const unsigned char* lower) {
+  bool letter = classes[b] != kNonLetter;
+  unsigned char mapped = map[b];
+  map = letter ? lower : upper;
+  return letter ? mapped : b;
+}
+
+// ROT13 of one byte without a branch, so that the compiler can do a block of
+// bytes with vector instructions: b | 0x20 folds 'A'..'Z' onto 'a'..'z' and
+// nothing else onto them; the first 13 letters move forward 13 places, the
+// others back 13.
+inline unsigned char Rot13Byte(unsigned char b) {
+  unsigned char k = static_cast<unsigned char>((b | 0x20) - 'a');
+  unsigned char step = k < 13 ? 13 : static_cast<unsigned char>(-13);
+  return k < 26 ? static_cast<unsigned char>(b + step) : b;
 }
 
 }  // namespace
@@ -129,20 +208,23 @@ void mMCASER(ByteString& text) {
   const unsigned char* classes = classTable.Bytes();
   const unsigned char* upper = upperTable.Bytes();
   const unsigned char* lower = lowerTable.Bytes();
+  // The table for the next letter: upper at the start of a word.
+  const unsigned char* map = upper;
   unsigned char* p = text.Bytes();
   unsigned char* const end = p + length;
-  bool inWord = false;
-  for (; p != end; ++p) {
-    unsigned char b = *p;
-    if (classes[b] == kNonLetter) {
-      inWord = false;
-    } else if (!inWord) {
-      *p = upper[b];
-      inWord = true;
-    } else {
-      *p = lower[b];
+  for (; end - p >= kBlock; p += kBlock) {
+    Word words[kWordsPerBlock];
+#pragma GCC unroll 4
+    for (unsigned w = 0; w < kWordsPerBlock; ++w) words[w] = LoadWord(p + w * sizeof(Word));
+#pragma GCC unroll 4
+    for (unsigned w = 0; w < kWordsPerBlock; ++w) {
+      unsigned char* out = p + w * sizeof(Word);
+#pragma GCC unroll 8
+      for (unsigned i = 0; i < sizeof(Word); ++i)
+        out[i] = MixByte(ByteOf(words[w], i), map, classes, upper, lower);
     }
   }
+  for (; p != end; ++p) *p = MixByte(*p, map, classes, upper, lower);
 }
 
 void mROT13(ByteString& text) {
@@ -150,16 +232,9 @@ void mROT13(ByteString& text) {
   if (length == 0) return;
   unsigned char* p = text.Bytes();
   unsigned char* const end = p + length;
-  for (; p != end; ++p) {
-    unsigned char b = *p;
-    if (b >= 'A' && b <= 'Z') {
-      b = static_cast<unsigned char>(b + 13);
-      if (b > 'Z') b = static_cast<unsigned char>(b - 26);
-      *p = b;
-    } else if (b >= 'a' && b <= 'z') {
-      b = static_cast<unsigned char>(b + 13);
-      if (b > 'z') b = static_cast<unsigned char>(b - 26);
-      *p = b;
-    }
+  // Blocks of a fixed size, which the compiler turns into vector code.
+  for (; end - p >= 2 * kBlock; p += 2 * kBlock) {
+    for (unsigned i = 0; i < 2 * kBlock; ++i) p[i] = Rot13Byte(p[i]);
   }
+  for (; p != end; ++p) *p = Rot13Byte(*p);
 }

@@ -137,6 +137,73 @@ TEST_F(CaseTablesTest, Rot13RotatesOnlyAsciiLetters) {
   EXPECT_EQ(Apply(mROT13, once), all);
 }
 
+// The transforms read whole words at a time; each must still give, byte for
+// byte, what the one-byte-at-a-time rules give. Texts of every length up to a
+// few blocks (so that a zero byte, a word start and the tail fall at every
+// position of a block), made of every byte value, of random bytes and of
+// random bytes with many zeros.
+std::string ReferenceTransform(Transform transform, std::string_view text) {
+  const unsigned char* u = upperTable.Bytes();
+  const unsigned char* l = lowerTable.Bytes();
+  const unsigned char* t = toggleTable.Bytes();
+  const unsigned char* k = classTable.Bytes();
+  std::string out(text);
+  bool inWord = false;
+  for (char& c : out) {
+    unsigned char b = static_cast<unsigned char>(c);
+    unsigned char r = b;
+    if (transform == mUCASER) {
+      if (b != 0) r = u[b];
+    } else if (transform == mLCASER) {
+      if (b != 0) r = l[b];
+    } else if (transform == mTCASER) {
+      if (b != 0) r = t[b];
+    } else if (transform == mMCASER) {
+      if (k[b] == 1) {
+        inWord = false;
+      } else {
+        r = inWord ? l[b] : u[b];
+        inWord = true;
+      }
+    } else if (b >= 'A' && b <= 'Z') {
+      r = static_cast<unsigned char>(b + 13 > 'Z' ? b + 13 - 26 : b + 13);
+    } else if (b >= 'a' && b <= 'z') {
+      r = static_cast<unsigned char>(b + 13 > 'z' ? b + 13 - 26 : b + 13);
+    }
+    c = static_cast<char>(r);
+  }
+  return out;
+}
+
+TEST_F(CaseTablesTest, EveryLengthAndByteMatchesTheOneByteRules) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<unsigned char>(seed >> 16);
+  };
+  std::string everyByte(512, '\0');
+  for (std::size_t i = 0; i < everyByte.size(); ++i) everyByte[i] = static_cast<char>(i);
+  std::string random(600, '\0'), zeros(600, '\0');
+  for (char& c : random) c = static_cast<char>(next());
+  for (char& c : zeros) c = static_cast<char>(next() % 8 == 0 ? 0 : next());
+  for (UINT codePage : {1252u, 1251u}) {
+    Build(codePage);
+    for (const NamedTransform& t : kTransforms) {
+      for (const std::string& source : {everyByte, random, zeros}) {
+        for (std::size_t length = 1; length <= 500; length += length < 80 ? 1 : 37) {
+          // Different bytes at each position of a block, too.
+          for (std::size_t start : {0u, 5u, 11u}) {
+            std::string_view text = std::string_view(source).substr(start, length);
+            ASSERT_EQ(Apply(t.transform, text), ReferenceTransform(t.transform, text))
+                << t.name << ", code page " << codePage << ", length " << length << ", from "
+                << start;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CaseTablesTest, TablesFor1252) {
   Build(1252);
   for (const ByteString* table : {&upperTable, &lowerTable, &toggleTable, &classTable}) {
