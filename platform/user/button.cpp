@@ -104,7 +104,9 @@ void Repaint(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 }  // namespace
 
 LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
+  // A live button is created already: it keeps its state (and DefWindowProcA
+  // takes the new text, as Windows does).
+  if (message == WM_NCCREATE && GetControlData(window) == nullptr) {
     auto* state = new (std::nothrow) ButtonState{BST_UNCHECKED, false, false, false, nullptr};
     if (state == nullptr) return FALSE;
     SetControlData(window, state);

@@ -75,11 +75,14 @@ HWND ChildOfDialog(HWND dialog, HWND window) {
 // While a push button has the focus it is the default button; when the focus
 // goes elsewhere the dialog's own default button is the default again.
 void UpdateDefaultButton(HWND dialog, HWND focus) {
+  if (FindWindowInfo(dialog) == nullptr || FindDialog(dialog) == nullptr) return;
+  HWND chosen = nullptr;
+  bool focusIsPushButton = focus != nullptr && IsPushButtonCode(DialogCodeOf(focus, nullptr));
+  // The control may have destroyed the dialog in answer.
   WindowInfo* dialogInfo = FindWindowInfo(dialog);
   DialogInfo* info = FindDialog(dialog);
   if (dialogInfo == nullptr || info == nullptr) return;
-  HWND chosen = nullptr;
-  if (focus != nullptr && IsPushButtonCode(DialogCodeOf(focus, nullptr)))
+  if (focusIsPushButton)
     chosen = focus;
   else if (info->hasDefaultId)
     chosen = GetDlgItem(dialog, info->defaultId);
@@ -132,23 +135,26 @@ char MnemonicOf(const std::string& text) {
 HWND FindMnemonicControl(HWND dialog, char key, HWND start) {
   WindowInfo* dialogInfo = FindWindowInfo(dialog);
   if (dialogInfo == nullptr || key == 0) return nullptr;
-  const std::vector<HWND>& children = dialogInfo->children;
+  // The controls asked below may change the list or destroy the dialog, so
+  // the search goes over a copy and ends when the dialog is gone.
+  const std::vector<HWND> children = dialogInfo->children;
   std::size_t count = children.size();
   // The search starts at the focused control itself and goes round once;
   // only buttons and labels carry mnemonics (as Wine showed).
   std::size_t begin = 0;
   for (std::size_t i = 0; i < count; ++i)
     if (children[i] == start) begin = i;
-  for (std::size_t step = 0; step < count; ++step) {
+  for (std::size_t step = 0; step < count && IsWindow(dialog); ++step) {
     HWND control = children[(begin + step) % count];
     WindowInfo* info = FindWindowInfo(control);
     if (info == nullptr || !(info->style & WS_VISIBLE) || (info->style & WS_DISABLED)) continue;
     UINT code = DialogCodeOf(control, nullptr);
     if (!(code & (DLGC_BUTTON | DLGC_STATIC)) && !IsPushButtonCode(code)) continue;
+    if ((info = FindWindowInfo(control)) == nullptr) continue;
     if ((code & DLGC_STATIC) && (info->style & SS_NOPREFIX)) continue;
     char text[256];
     GetWindowTextA(control, text, sizeof text);
-    if (MnemonicOf(text) == LowerAscii(key)) return control;
+    if (MnemonicOf(text) == LowerAscii(key) && IsWindow(control)) return control;
   }
   return nullptr;
 }

@@ -668,6 +668,11 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
       Repaint(window);
       return 0;
 
+    case WM_SIZE:
+      // A new width wraps the text anew: the first visible line stays within it.
+      ScrollTo(window, state, state->firstVisibleLine);
+      return 0;
+
     case WM_VSCROLL:
       if (IsMultiline(window)) Scroll(window, state, LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -680,7 +685,9 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
 
     case EM_LINESCROLL:
       if (!IsMultiline(window)) return FALSE;
-      ScrollTo(window, state, state->firstVisibleLine + static_cast<int>(lParam));
+      ScrollTo(window, state,
+               ClampToLong(static_cast<long long>(state->firstVisibleLine) +
+                           static_cast<int>(lParam)));
       return TRUE;
 
     case EM_SCROLLCARET:
@@ -791,6 +798,8 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
 }  // namespace
 
 LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A live box is created already: it keeps its state.
+  if (message == WM_NCCREATE && GetControlData(window) != nullptr) return TRUE;
   if (message == WM_NCCREATE) {
     auto* state = new (std::nothrow) EditState{};
     if (state == nullptr) return FALSE;

@@ -23,7 +23,8 @@ struct StaticState {
 }  // namespace
 
 LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
+  // A live label is created already: it keeps its state.
+  if (message == WM_NCCREATE && GetControlData(window) == nullptr) {
     auto* state = new (std::nothrow) StaticState{nullptr};
     if (state == nullptr) return FALSE;
     SetControlData(window, state);

@@ -4,6 +4,7 @@
 // procedure. Relies on the message queue (message_queue.cpp) to drop the posted
 // messages of destroyed windows and on the display to be told what changed.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -155,13 +156,19 @@ void SendNonClientDestroyAndFree(HWND window) {
   if (info == nullptr) return;
   std::vector<HWND> children = info->children;
   for (HWND child : children) SendNonClientDestroyAndFree(child);
+  // The children left the list together (each one erasing itself would take
+  // time quadratic in their number); any made meanwhile stay.
+  if ((info = FindWindowInfo(window)) == nullptr) return;
+  std::erase_if(info->children, [](HWND child) { return FindWindowInfo(child) == nullptr; });
   SendMessageA(window, WM_NCDESTROY, 0, 0);
   info = FindWindowInfo(window);
   if (info == nullptr) return;
   CurrentDisplay().WindowDestroyed(window);
   DropPostedMessages(window);
   if (info->parent != nullptr) {
-    if (WindowInfo* parent = FindWindowInfo(info->parent)) {
+    // A parent on its way out drops its destroyed children at once (above).
+    WindowInfo* parent = FindWindowInfo(info->parent);
+    if (parent != nullptr && !parent->destroying) {
       auto& siblings = parent->children;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     }
@@ -277,11 +284,26 @@ LONG_PTR SetLongValue(HWND window, int index, LONG_PTR value, std::size_t size) 
   }
 }
 
+// The rectangle of a window at (x, y) of that size; a negative size is none,
+// and an edge beyond the 32-bit range stops at its end, as on Windows.
+RECT EdgesOf(int x, int y, int width, int height) {
+  return RECT{x, y, ClampToLong(static_cast<long long>(x) + std::max(width, 0)),
+              ClampToLong(static_cast<long long>(y) + std::max(height, 0))};
+}
+
+// WM_MOVE's position: the client area's top left corner.
+LPARAM MoveParam(const RECT& rect, const RECT& insets) {
+  return MAKELPARAM(ClampToLong(static_cast<long long>(rect.left) + insets.left),
+                    ClampToLong(static_cast<long long>(rect.top) + insets.top));
+}
+
 RECT ClientRectOf(const WindowInfo* info) {
   RECT insets = NonClientInsets(info->style, info->exStyle);
-  LONG width = info->rect.right - info->rect.left - insets.left - insets.right;
-  LONG height = info->rect.bottom - info->rect.top - insets.top - insets.bottom;
-  return RECT{0, 0, std::max<LONG>(width, 0), std::max<LONG>(height, 0)};
+  long long width = static_cast<long long>(info->rect.right) - info->rect.left - insets.left -
+                    insets.right;
+  long long height = static_cast<long long>(info->rect.bottom) - info->rect.top - insets.top -
+                     insets.bottom;
+  return RECT{0, 0, ClampToLong(std::max(width, 0LL)), ClampToLong(std::max(height, 0LL))};
 }
 
 void SendSizeAndMove(HWND window) {
@@ -295,8 +317,7 @@ void SendSizeAndMove(HWND window) {
   info = FindWindowInfo(window);
   if (info == nullptr) return;
   RECT insets = NonClientInsets(info->style, info->exStyle);
-  SendMessageA(window, WM_MOVE, 0,
-               MAKELPARAM(info->rect.left + insets.left, info->rect.top + insets.top));
+  SendMessageA(window, WM_MOVE, 0, MoveParam(info->rect, insets));
 }
 
 void MoveFocusOutOf(HWND window) {
@@ -349,14 +370,14 @@ RECT NonClientInsets(DWORD style, DWORD exStyle) {
 }
 
 POINT ClientOriginOnScreen(HWND window) {
-  POINT origin{0, 0};
+  long long x = 0, y = 0;
   for (WindowInfo* info = FindWindowInfo(window); info != nullptr;
        info = FindWindowInfo(info->parent)) {
     RECT insets = NonClientInsets(info->style, info->exStyle);
-    origin.x += info->rect.left + insets.left;
-    origin.y += info->rect.top + insets.top;
+    x += static_cast<long long>(info->rect.left) + insets.left;
+    y += static_cast<long long>(info->rect.top) + insets.top;
   }
-  return origin;
+  return POINT{ClampToLong(x), ClampToLong(y)};
 }
 
 void ActivateWindow(HWND window, bool moveFocus) {
@@ -395,6 +416,13 @@ HWND KeyboardInputTarget() { return focusWindow ? focusWindow : activeWindow; }
 
 namespace {
 
+RECT OffsetBy(const RECT& rect, POINT by) {
+  return RECT{ClampToLong(static_cast<long long>(rect.left) + by.x),
+              ClampToLong(static_cast<long long>(rect.top) + by.y),
+              ClampToLong(static_cast<long long>(rect.right) + by.x),
+              ClampToLong(static_cast<long long>(rect.bottom) + by.y)};
+}
+
 bool ContainsPoint(const RECT& rect, POINT point) {
   return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
          point.y < rect.bottom;
@@ -410,8 +438,7 @@ HWND DeepestAt(HWND window, POINT screen) {
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     WindowInfo* child = FindWindowInfo(*it);
     if (child == nullptr || !(child->style & WS_VISIBLE)) continue;
-    RECT onScreen{child->rect.left + origin.x, child->rect.top + origin.y,
-                  child->rect.right + origin.x, child->rect.bottom + origin.y};
+    RECT onScreen = OffsetBy(child->rect, origin);
     if (!ContainsPoint(onScreen, screen)) continue;
     if (SendMessageA(*it, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
       continue;
@@ -438,7 +465,8 @@ HWND MouseInputTarget(POINT screen, POINT* client) {
   }
   if (client != nullptr) {
     POINT origin = ClientOriginOnScreen(target);
-    *client = POINT{screen.x - origin.x, screen.y - origin.y};
+    *client = POINT{ClampToLong(static_cast<long long>(screen.x) - origin.x),
+                    ClampToLong(static_cast<long long>(screen.y) - origin.y)};
   }
   return target;
 }
@@ -450,6 +478,10 @@ void* GetControlData(HWND window) {
 
 void SetControlData(HWND window, void* data) {
   if (WindowInfo* info = FindWindowInfo(window)) info->controlData = data;
+}
+
+LONG ClampToLong(long long value) {
+  return static_cast<LONG>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 int MultiplyDivide(int value, int numerator, int denominator) {
@@ -516,7 +548,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   }
   record->style = style & ~static_cast<DWORD>(WS_VISIBLE);
   record->exStyle = exStyle;
-  record->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  record->rect = EdgesOf(x, y, width, height);
   record->procedure = windowClass->procedure;
   record->instance = instance;
   record->userData = 0;
@@ -591,16 +623,20 @@ BOOL WINAPI DestroyWindow(HWND window) {
     info->style &= ~static_cast<DWORD>(WS_VISIBLE);
     CurrentDisplay().WindowShown(window, false);
   }
+  // The windows told below may destroy this one in answer; then it is done.
   if (captureWindow != nullptr && IsSelfOrDescendant(window, captureWindow)) ReleaseCapture();
+  if ((info = FindWindowInfo(window)) == nullptr) return TRUE;
   if (info->parent == nullptr && activeWindow == window) {
     // The owner, if there is one, becomes active in the destroyed window's place.
     HWND owner = info->owner;
     ActivateWindow(owner && IsWindowVisible(owner) ? owner : nullptr);
+    if ((info = FindWindowInfo(window)) == nullptr) return TRUE;
   }
   // A child that holds the focus hands it to its parent (a dialog passes it
   // on to its next control), as Wine showed.
   if (focusWindow != nullptr && IsSelfOrDescendant(window, focusWindow)) {
-    if (info->parent != nullptr && !FindWindowInfo(info->parent)->destroying)
+    WindowInfo* parent = FindWindowInfo(info->parent);
+    if (parent != nullptr && !parent->destroying)
       SetFocus(info->parent);
     else
       SetFocus(nullptr);
@@ -662,6 +698,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     CurrentDisplay().WindowShown(window, show);
     if (!show) {
       MoveFocusOutOf(window);
+      if ((info = FindWindowInfo(window)) == nullptr) return wasVisible;
       if (info->parent == nullptr && activeWindow == window) ActivateWindow(info->owner);
     }
   }
@@ -705,15 +742,14 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
   if (info == nullptr || rect == nullptr) return FALSE;
   POINT origin{0, 0};
   if (info->parent != nullptr) origin = ClientOriginOnScreen(info->parent);
-  *rect = RECT{info->rect.left + origin.x, info->rect.top + origin.y, info->rect.right + origin.x,
-               info->rect.bottom + origin.y};
+  *rect = OffsetBy(info->rect, origin);
   return TRUE;
 }
 
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
   WindowInfo* info = Lookup(window);
   if (info == nullptr) return FALSE;
-  RECT next{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  RECT next = EdgesOf(x, y, width, height);
   bool sized = next.right - next.left != info->rect.right - info->rect.left ||
                next.bottom - next.top != info->rect.bottom - info->rect.top;
   bool moved = next.left != info->rect.left || next.top != info->rect.top;
@@ -725,7 +761,7 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
     if (sized)
       SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     if (moved && FindWindowInfo(window))
-      SendMessageA(window, WM_MOVE, 0, MAKELPARAM(x + insets.left, y + insets.top));
+      SendMessageA(window, WM_MOVE, 0, MoveParam(next, insets));
   }
   if (repaint) RequestRepaint(window);
   return TRUE;

@@ -1,0 +1,205 @@
+// Window procedures that destroy windows inside the notifications they are
+// sent: the window system must survive each of them, as Windows does, without
+// touching the destroyed windows' records afterwards (the sanitizer build
+// turns any such touch into a failure), and every destroyed window must get
+// WM_DESTROY and WM_NCDESTROY exactly once. Uses only the Win32 API.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace {
+
+// One armed trap per window: when the window receives `message`, it destroys
+// `victim` (once) and leaves the message to its procedure.
+struct Trap {
+  UINT message;
+  HWND victim;
+};
+
+std::map<HWND, Trap>& Traps() {
+  static std::map<HWND, Trap> traps;
+  return traps;
+}
+
+std::map<HWND, std::vector<UINT>>& Endings() {
+  static std::map<HWND, std::vector<UINT>> endings;
+  return endings;
+}
+
+void Spring(HWND window, UINT message) {
+  if (message == WM_DESTROY || message == WM_NCDESTROY) Endings()[window].push_back(message);
+  auto trap = Traps().find(window);
+  if (trap == Traps().end() || trap->second.message != message) return;
+  HWND victim = trap->second.victim;
+  Traps().erase(trap);
+  DestroyWindow(victim);
+}
+
+LRESULT CALLBACK HostileWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Spring(window, message);
+  if (message == WM_GETDLGCODE) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const char* HostileClassName() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = HostileWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "HostileWindow";
+    RegisterClassA(&windowClass);
+    registered = true;
+  }
+  return "HostileWindow";
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+class HostileWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (HWND window : made)
+      if (IsWindow(window)) DestroyWindow(window);
+    Traps().clear();
+    Endings().clear();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+
+  HWND MakeTop(DWORD style = WS_POPUP | WS_VISIBLE) {
+    HWND window = CreateWindowExA(0, HostileClassName(), "top", style, 10, 10, 300, 200, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    made.push_back(window);
+    return window;
+  }
+
+  HWND MakeChild(HWND parent, const char* className, const char* text, int id, DWORD style = 0) {
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 5, 5, 60, 20, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+
+  // An empty, visible dialog from an in-memory template.
+  HWND MakeDialog() {
+    alignas(4) WORD words[64] = {};
+    auto* header = reinterpret_cast<DLGTEMPLATE*>(words);
+    header->style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
+    header->cx = 200;
+    header->cy = 100;
+    WORD* cursor = reinterpret_cast<WORD*>(header + 1);
+    *cursor++ = 0;  // no menu
+    *cursor++ = 0;  // the dialog class
+    *cursor++ = 0;  // no title
+    *cursor++ = 8;
+    for (const char* p = "MS Sans Serif"; *p != '\0'; ++p) *cursor++ = static_cast<WORD>(*p);
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                             reinterpret_cast<LPCDLGTEMPLATEA>(words), nullptr,
+                                             PlainDialogProc, 0);
+    made.push_back(dialog);
+    return dialog;
+  }
+
+  // Every window named went away with WM_DESTROY and then WM_NCDESTROY, once.
+  void ExpectDestroyedOnce(std::vector<HWND> windows) {
+    for (HWND window : windows) {
+      EXPECT_FALSE(IsWindow(window));
+      EXPECT_EQ(Endings()[window], (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+    }
+  }
+
+  std::vector<HWND> made;
+};
+
+TEST_F(HostileWindowTest, ChildThatDestroysItsParentWhenItLosesTheCapture) {
+  HWND parent = MakeTop();
+  HWND child = MakeChild(parent, HostileClassName(), "child", 1);
+  Traps()[child] = {WM_CAPTURECHANGED, parent};
+  SetCapture(child);
+  EXPECT_TRUE(DestroyWindow(child));
+  EXPECT_EQ(GetCapture(), nullptr);
+  ExpectDestroyedOnce({parent, child});
+}
+
+TEST_F(HostileWindowTest, FocusedChildThatDestroysItsWindowWhenItIsHidden) {
+  HWND top = MakeTop();
+  HWND child = MakeChild(top, HostileClassName(), "child", 1);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  Traps()[child] = {WM_KILLFOCUS, top};
+  ShowWindow(top, SW_HIDE);
+  EXPECT_NE(GetFocus(), child);
+  ExpectDestroyedOnce({top, child});
+}
+
+TEST_F(HostileWindowTest, ControlThatDestroysItsDialogDuringTheMnemonicSearch) {
+  HWND dialog = MakeDialog();
+  ASSERT_NE(dialog, nullptr);
+  HWND hostile = MakeChild(dialog, HostileClassName(), "&a", 1);
+  HWND button = MakeChild(dialog, "BUTTON", "&b", 2, BS_PUSHBUTTON);
+  Traps()[hostile] = {WM_GETDLGCODE, dialog};
+  MSG msg{};
+  msg.hwnd = dialog;
+  msg.message = WM_SYSCHAR;
+  msg.wParam = 'b';
+  IsDialogMessageA(dialog, &msg);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_FALSE(IsWindow(button));
+  ExpectDestroyedOnce({hostile});
+}
+
+TEST_F(HostileWindowTest, FocusedControlThatDestroysItsDialogWhenTheDefaultButtonChanges) {
+  HWND dialog = MakeDialog();
+  ASSERT_NE(dialog, nullptr);
+  MakeChild(dialog, "BUTTON", "OK", IDOK, BS_PUSHBUTTON);
+  HWND hostile = MakeChild(dialog, HostileClassName(), "hostile", 3);
+  SetFocus(hostile);
+  ASSERT_EQ(GetFocus(), hostile);
+  Traps()[hostile] = {WM_GETDLGCODE, dialog};
+  SendMessageA(dialog, DM_SETDEFID, IDOK, 0);
+  EXPECT_FALSE(IsWindow(dialog));
+  ExpectDestroyedOnce({hostile});
+}
+
+TEST_F(HostileWindowTest, DestroyingAWindowInsideTheDestructionOfItsParent) {
+  // Each child destroys its next sibling, and the last one the parent, while
+  // the parent's tree is being torn down; all go exactly once.
+  HWND top = MakeTop();
+  std::vector<HWND> children;
+  for (int i = 0; i < 4; ++i) children.push_back(MakeChild(top, HostileClassName(), "c", i));
+  for (int i = 0; i + 1 < 4; ++i) Traps()[children[i]] = {WM_DESTROY, children[i + 1]};
+  Traps()[children[3]] = {WM_NCDESTROY, top};
+  EXPECT_TRUE(DestroyWindow(top));
+  children.push_back(top);
+  ExpectDestroyedOnce(children);
+}
+
+// Stand-in only: a second WM_NCCREATE is no creation, so a live control
+// keeps its state (Wine gives an edit control a new, empty state here and
+// loses the old one, while a button keeps its own).
+#ifndef _WIN32
+TEST_F(HostileWindowTest, CreationMessageSentToALiveControlKeepsItsState) {
+  HWND top = MakeTop();
+  HWND edit = MakeChild(top, "EDIT", "kept", 1, ES_MULTILINE);
+  HWND box = MakeChild(top, "BUTTON", "box", 2, BS_AUTOCHECKBOX);
+  SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+  CREATESTRUCTA create{};
+  create.lpszName = "replaced";
+  create.style = WS_CHILD | ES_MULTILINE;
+  create.hwndParent = top;
+  create.cx = 60;
+  create.cy = 20;
+  EXPECT_TRUE(SendMessageA(edit, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)));
+  EXPECT_TRUE(SendMessageA(box, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)));
+  char text[16] = "";
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "kept");
+  EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+#endif
+
+}  // namespace
