@@ -2,6 +2,8 @@
 // positions, the start-up messages, the three ways a dialog ends, and the
 // control and cursor operations. Only the Win32 API and the layer are used,
 // so the same tests run against a real Win32 implementation.
+#include "ui/dialog_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,8 +12,8 @@
 
 #include "core/byte_string.h"
 #include "platform/win32.h"
+#include "tests/support/window_test_support.h"
 #include "ui/dialog_controls.h"
-#include "ui/dialog_layer.h"
 #include "ui/dialog_registry.h"
 #include "ui/dialog_settings.h"
 #include "ui/dialog_template.h"
@@ -343,14 +345,10 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // With an owner: the owner is disabled while the dialog runs, hears of the
 // idle queue, and is enabled and has the focus when the dialog has ended.
 TEST_F(DialogLayer, OwnerIsDisabledWhileItRunsAndFocusedAfter) {
-  WNDCLASSA ownerClass{};
-  ownerClass.lpfnWndProc = OwnerProc;
-  ownerClass.hInstance = GetModuleHandleA(nullptr);
-  ownerClass.lpszClassName = "LayerTestOwner";
-  RegisterClassA(&ownerClass);
   static HWND owner = nullptr;
-  owner = CreateWindowExA(0, "LayerTestOwner", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
-                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  owner = CreateWindowExA(0, TestWindowClass("LayerTestOwner", OwnerProc), "Owner",
+                          WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                          GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(owner, nullptr);
   DestroyWindow(dialog);
   dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, 0x00C80000, 0);

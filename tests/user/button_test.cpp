@@ -6,17 +6,16 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
 constexpr int kButtonId = 101;
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public MessageLogTest {
  protected:
   void SetUp() override {
-    MessageLog().clear();
-    WindowNames().clear();
+    MessageLogTest::SetUp();
     parent = CreateWindowExA(0, RecordingClassName(), "parent", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
                              300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(parent, nullptr);
@@ -25,10 +24,7 @@ class ButtonTest : public ::testing::Test {
   }
   void TearDown() override {
     if (IsWindow(parent)) DestroyWindow(parent);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    MessageLog().clear();
+    MessageLogTest::TearDown();
   }
   HWND MakeButton(const char* text, DWORD type, int id = kButtonId, int x = 10) {
     return CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | type, x, 10, 80, 20,
@@ -252,13 +248,9 @@ LRESULT CALLBACK DestroyingParentProc(HWND window, UINT message, WPARAM wParam, 
 }
 
 TEST_F(ButtonTest, ParentMayDestroyTheButtonInAnswerToTheClick) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = DestroyingParentProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "ButtonDestroyingParent";
-  RegisterClassA(&windowClass);
-  HWND host = CreateWindowExA(0, "ButtonDestroyingParent", "", WS_OVERLAPPED | WS_CAPTION, 0, 0, 200, 100,
-                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND host = CreateWindowExA(0, TestWindowClass("ButtonDestroyingParent", DestroyingParentProc),
+                              "", WS_OVERLAPPED | WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(host, nullptr);
   for (DWORD type : {static_cast<DWORD>(BS_PUSHBUTTON), static_cast<DWORD>(BS_AUTOCHECKBOX)}) {
     HWND button = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE | type, 0, 0, 50, 20, host,

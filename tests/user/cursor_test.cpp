@@ -11,6 +11,7 @@
 
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -95,29 +96,19 @@ LRESULT CALLBACK ChoosingParentProc(HWND window, UINT message, WPARAM wParam, LP
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterOnce(const char* name, WNDPROC procedure, HCURSOR cursor) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hCursor = cursor;
-  windowClass.lpszClassName = name;
-  RegisterClassA(&windowClass);  // fails harmlessly when the class exists
-}
-
 class SetCursorMessageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterOnce("CursorTestParent", ChoosingParentProc, Load(kWait));
-    RegisterOnce("CursorTestBare", DefWindowProcA, nullptr);
-    parent = CreateWindowExA(0, "CursorTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
-                             nullptr, nullptr, nullptr, nullptr);
+    const char* parentClass = TestWindowClass("CursorTestParent", ChoosingParentProc, Load(kWait));
+    TestWindowClass("CursorTestBare", DefWindowProcA);
+    parent = CreateWindowExA(0, parentClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
     edit = Child("EDIT", 0);
     button = Child("BUTTON", 100);
     bare = Child("CursorTestBare", 200);
     parentCalls.clear();
     answer = 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    DrainQueue();
   }
   void TearDown() override {
     DestroyWindow(parent);
@@ -276,9 +267,8 @@ LRESULT CALLBACK LongRunProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 TEST_F(SetCursorMessageTest, TheProgramsCursorStaysWhileNoMessageIsProcessed) {
-  RegisterOnce("CursorTestLongRun", LongRunProc, Load(kArrow));
-  HWND runner = CreateWindowExA(0, "CursorTestLongRun", "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                nullptr, nullptr, nullptr);
+  HWND runner = CreateWindowExA(0, TestWindowClass("CursorTestLongRun", LongRunProc, Load(kArrow)),
+                                "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   runEdit = edit;
   PostMessageA(runner, WM_USER, 0, 0);
   MSG msg;

@@ -8,46 +8,9 @@
 #include <cstring>
 
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
-
-// What the recording dialog procedure answers; 0 leaves everything to the
-// default dialog processing.
-INT_PTR (*dialogAnswer)(HWND, UINT, WPARAM, LPARAM) = nullptr;
-
-INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (WindowNames().find(dialog) == WindowNames().end()) NameWindow(dialog, "dialog");
-  Record(dialog, message, wParam, lParam);
-  return dialogAnswer ? dialogAnswer(dialog, message, wParam, lParam) : 0;
-}
-
-// A template of the plain layout: no menu, the dialog class, a title and,
-// with DS_SETFONT, "MS Sans Serif" at 8 points.
-struct Template {
-  alignas(4) WORD words[128];
-};
-
-Template MakeTemplate(DWORD style, short x, short y, short cx, short cy, const char* title) {
-  Template t{};
-  auto* header = reinterpret_cast<DLGTEMPLATE*>(t.words);
-  header->style = style;
-  header->x = x;
-  header->y = y;
-  header->cx = cx;
-  header->cy = cy;
-  WORD* p = reinterpret_cast<WORD*>(header + 1);
-  *p++ = 0;
-  *p++ = 0;
-  for (const char* c = title; *c; ++c) *p++ = static_cast<unsigned char>(*c);
-  *p++ = 0;
-  if (style & DS_SETFONT) {
-    *p++ = 8;
-    for (const char* c = "MS Sans Serif"; *c; ++c) *p++ = static_cast<unsigned char>(*c);
-    *p++ = 0;
-  }
-  return t;
-}
 
 constexpr DWORD kMainStyle =
     WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
@@ -57,30 +20,22 @@ int Rounded(int value, int numerator, int denominator) {
   return (value * numerator + denominator / 2) / denominator;
 }
 
-class DialogManagerTest : public ::testing::Test {
+class DialogManagerTest : public MessageLogTest {
  protected:
   void SetUp() override {
-    Drain();
-    MessageLog().clear();
-    WindowNames().clear();
-    dialogAnswer = nullptr;
+    DrainQueue();
+    MessageLogTest::SetUp();
+    DialogAnswer() = nullptr;
   }
   void TearDown() override {
-    dialogAnswer = nullptr;
+    DialogAnswer() = nullptr;
     if (IsWindow(dialog)) DestroyWindow(dialog);
     HoldKey(VK_SHIFT, false);
-    Drain();
-    MessageLog().clear();
-  }
-  static void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    MessageLogTest::TearDown();
   }
   HWND CreateDialogFrom(DWORD style, LPARAM initParam = 0) {
-    Template t = MakeTemplate(style, 10, 10, 307, 95, "Test dialog");
-    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                        reinterpret_cast<LPCDLGTEMPLATEA>(t.words), nullptr,
+    TestDialogTemplate form(style, 10, 10, 307, 95, u"Test dialog");
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
                                         RecordingDialogProc, initParam);
     return dialog;
   }
@@ -141,15 +96,10 @@ TEST_F(DialogManagerTest, CreationSendsSetFontBeforeInitDialog) {
 
 TEST_F(DialogManagerTest, TitleComesBackInTheCodePage) {
   if (GetACP() != 1252) GTEST_SKIP() << "the expected bytes are those of code page 1252";
-  Template t = MakeTemplate(kMainStyle, 0, 0, 100, 50, "");
-  // Replace the empty title by "\u00D6\u20AC\u4E00": O with diaeresis and the
-  // euro sign exist in 1252, the CJK character does not.
-  auto* title = reinterpret_cast<WORD*>(reinterpret_cast<DLGTEMPLATE*>(t.words) + 1) + 2;
-  const WORD tail[] = {0x00D6, 0x20AC, 0x4E00, 0, 8, 'M', 'S', ' ', 'S', 'a', 'n', 's',
-                       ' ', 'S', 'e', 'r', 'i', 'f', 0};
-  std::memcpy(title, tail, sizeof tail);
-  dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                      reinterpret_cast<LPCDLGTEMPLATEA>(t.words), nullptr,
+  // O with diaeresis and the euro sign exist in 1252, the CJK character does
+  // not.
+  TestDialogTemplate form(kMainStyle, 0, 0, 100, 50, u"\u00D6\u20AC\u4E00");
+  dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
                                       RecordingDialogProc, 0);
   ASSERT_NE(dialog, nullptr);
   char text[16];
@@ -198,8 +148,8 @@ TEST_F(DialogManagerTest, CloseIsPostedAsTheCancelCommand) {
   ExpectSequence({{"dialog", WM_CLOSE}});
   PumpDialog(dialog);
   ExpectSequence({
-      {"dialog", WM_CLOSE},
-      {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)},
+      {"dialog", WM_CLOSE, std::nullopt, std::nullopt, kSent},
+      {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton), kPosted},
   });
   EXPECT_TRUE(IsWindow(dialog));
 }
@@ -211,9 +161,9 @@ TEST_F(DialogManagerTest, CloseBoxGoesThroughCloseToTheCancelCommand) {
   PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
   PumpDialog(dialog);
   ExpectSequence({
-      {"dialog", WM_SYSCOMMAND, static_cast<WPARAM>(SC_CLOSE)},
-      {"dialog", WM_CLOSE},
-      {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)},
+      {"dialog", WM_SYSCOMMAND, static_cast<WPARAM>(SC_CLOSE), std::nullopt, kPosted},
+      {"dialog", WM_CLOSE, std::nullopt, std::nullopt, kSent},
+      {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton), kPosted},
   });
   EXPECT_TRUE(IsWindow(dialog));
 }
@@ -274,7 +224,7 @@ TEST_F(DialogManagerTest, ClickOnAutoCheckBoxTakesFocusAndTogglesBeforeNotifying
   ShowAndSettle();
   SetFocus(button);
   MessageLog().clear();
-  dialogAnswer = NoteCheckOnCommand;
+  DialogAnswer() = NoteCheckOnCommand;
   checkedAtNotification = false;
   PostMessageA(check, BM_CLICK, 0, 0);
   PumpDialog(dialog);
@@ -407,7 +357,7 @@ TEST_F(DialogManagerTest, OnlyKeysAndCharactersAskForTheDialogCode) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   ShowAndSettle();
   dialogCodeQueries = 0;
-  dialogAnswer = CountDialogCodeQueries;
+  DialogAnswer() = CountDialogCodeQueries;
   PostMessageA(dialog, WM_USER + 5, 0, 0);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(120, BN_CLICKED), 0);
   PostMessageA(dialog, WM_KEYUP, VK_TAB, 1);
@@ -503,7 +453,7 @@ INT_PTR AnswerActivate(HWND, UINT message, WPARAM, LPARAM) { return message == W
 TEST_F(DialogManagerTest, DialogThatAnswersActivateItselfStillFocusesItsFirstTabStop) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
-  dialogAnswer = AnswerActivate;
+  DialogAnswer() = AnswerActivate;
   ShowWindow(dialog, SW_SHOW);
   PumpDialog(dialog);
   // The activation hands the dialog the focus, which it passes on.
@@ -545,7 +495,7 @@ INT_PTR AnswerWithMessageResult(HWND dialog, UINT message, WPARAM, LPARAM) {
 
 TEST_F(DialogManagerTest, HandledMessagesAnswerWithTheMessageResult) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
-  dialogAnswer = AnswerWithMessageResult;
+  DialogAnswer() = AnswerWithMessageResult;
   EXPECT_EQ(SendMessageA(dialog, WM_USER + 9, 0, 0), 42);
   EXPECT_EQ(SendMessageA(dialog, WM_USER + 10, 0, 0), -1);
   MessageLog().clear();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -81,11 +81,10 @@ bool RunningOnWine() {
 #endif
 }
 
-class EditTest : public ::testing::Test {
+class EditTest : public MessageLogTest {
  protected:
   void SetUp() override {
-    MessageLog().clear();
-    WindowNames().clear();
+    MessageLogTest::SetUp();
     parent = CreateWindowExA(0, RecordingClassName(), "parent", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE,
                              0, 0, 400, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(parent, nullptr);
@@ -98,7 +97,7 @@ class EditTest : public ::testing::Test {
   void TearDown() override {
     if (IsWindow(parent)) DestroyWindow(parent);
     PumpDialog(nullptr);
-    MessageLog().clear();
+    MessageLogTest::TearDown();
   }
   HWND MakeEdit(DWORD style, int id, int width, int height, const char* text = "") {
     return CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text, WS_CHILD | WS_VISIBLE | style, 10, 10, width,
@@ -511,13 +510,9 @@ LRESULT CALLBACK DestroyOnChangeProc(HWND window, UINT message, WPARAM wParam, L
 }
 
 TEST_F(EditTest, ParentMayDestroyTheBoxInAnswerToANotification) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = DestroyOnChangeProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "EditDestroyingParent";
-  RegisterClassA(&windowClass);
-  HWND host = CreateWindowExA(0, "EditDestroyingParent", "", WS_OVERLAPPED, 0, 0, 200, 100, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND host = CreateWindowExA(0, TestWindowClass("EditDestroyingParent", DestroyOnChangeProc), "",
+                              WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(host, nullptr);
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | kTextBoxStyle, 0, 0, 100, 50, host,
                               reinterpret_cast<HMENU>(9), GetModuleHandleA(nullptr), nullptr);
@@ -529,34 +524,12 @@ TEST_F(EditTest, ParentMayDestroyTheBoxInAnswerToANotification) {
 
 // --- inside a dialog ---------------------------------------------------------
 
-struct alignas(4) DialogForm {
-  DLGTEMPLATE header;
-  WORD words[32];
-};
-
-INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  Record(dialog, message, wParam, lParam);
-  return FALSE;
-}
-
-class EditInDialogTest : public ::testing::Test {
+class EditInDialogTest : public MessageLogTest {
  protected:
   void SetUp() override {
-    MessageLog().clear();
-    WindowNames().clear();
-    DialogForm form{};
-    form.header.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
-    form.header.cx = 200;
-    form.header.cy = 100;
-    WORD* word = form.words;
-    *word++ = 0;
-    *word++ = 0;
-    *word++ = 'D';
-    *word++ = 0;
-    *word++ = 8;
-    for (const char* face = "MS Sans Serif"; *face; ++face) *word++ = static_cast<WORD>(*face);
-    *word++ = 0;
-    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &form.header, nullptr,
+    MessageLogTest::SetUp();
+    TestDialogTemplate form(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 0, 200, 100, u"D");
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
                                         RecordingDialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     NameWindow(dialog, "dialog");
@@ -568,7 +541,7 @@ class EditInDialogTest : public ::testing::Test {
   void TearDown() override {
     if (IsWindow(dialog)) DestroyWindow(dialog);
     PumpDialog(nullptr);
-    MessageLog().clear();
+    MessageLogTest::TearDown();
   }
   HWND Child(const char* windowClass, const char* text, DWORD style, int id, int x, int y, int width = 80,
              int height = 20) {

@@ -8,6 +8,7 @@
 #include "platform/testing.h"
 #include "platform/user/window_system.h"
 #include "platform/win32.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -38,20 +39,10 @@ TEST(HeadlessDisplayTest, FontMetricsScaleFromMsSansSerifEight) {
 }
 
 TEST(HeadlessDisplayTest, MainDialogSizeAndCentredPosition) {
-  alignas(4) WORD words[64] = {};
-  auto* header = reinterpret_cast<DLGTEMPLATE*>(words);
-  header->style = WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
-  header->x = -1;
-  header->y = -1;
-  header->cx = 307;
-  header->cy = 95;
-  WORD* p = reinterpret_cast<WORD*>(header + 1);
-  p += 2;
-  *p++ = ' ';
-  *p++ = 0;
-  *p++ = 8;
-  for (const char* c = "MS Sans Serif"; *c; ++c) *p++ = static_cast<unsigned char>(*c);
-  HWND dialog = CreateDialogIndirectParamA(nullptr, header, nullptr, nullptr, 0);
+  TestDialogTemplate form(
+      WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK, -1, -1, 307,
+      95, u" ");
+  HWND dialog = CreateDialogIndirectParamA(nullptr, form.get(), nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   RECT base{0, 0, 4, 8};
   MapDialogRect(dialog, &base);

@@ -9,7 +9,7 @@
 #include "platform/testing.h"
 #include "platform/user/window_system.h"
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -47,19 +47,16 @@ void InspectBox(HWND box) {
   }
 }
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public MessageLogTest {
  protected:
   void SetUp() override {
+    MessageLogTest::SetUp();
     testing_hooks::ClearMessageBoxCalls();
-    MessageLog().clear();
-    WindowNames().clear();
   }
   void TearDown() override {
     testing_hooks::StopAnsweringMessageBoxes();
     testing_hooks::ClearMessageBoxCalls();
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    MessageLogTest::TearDown();
   }
 };
 
@@ -145,16 +142,8 @@ INT_PTR CALLBACK OtherDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }
 
 HWND MakeOtherDialog(HWND* button) {
-  alignas(4) WORD words[64] = {};
-  auto* header = reinterpret_cast<DLGTEMPLATE*>(words);
-  header->style = WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER;
-  header->cx = 100;
-  header->cy = 50;
-  WORD* p = reinterpret_cast<WORD*>(header + 1);
-  p += 3;  // no menu, the dialog class, an empty title
-  *p++ = 8;
-  for (const char* c = "MS Sans Serif"; *c; ++c) *p++ = static_cast<unsigned char>(*c);
-  HWND dialog = CreateDialogIndirectParamA(nullptr, header, nullptr, OtherDialogProc, 0);
+  TestDialogTemplate form(WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER, 0, 0, 100, 50);
+  HWND dialog = CreateDialogIndirectParamA(nullptr, form.get(), nullptr, OtherDialogProc, 0);
   *button = CreateWindowExA(0, "BUTTON", "m&UCASER", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60,
                             20, dialog, reinterpret_cast<HMENU>(110), nullptr, nullptr);
   ShowWindow(dialog, SW_SHOW);

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
-class MessageQueueTest : public ::testing::Test {
+class MessageQueueTest : public MessageLogTest {
  protected:
   void SetUp() override {
-    Drain();
+    MessageLogTest::SetUp();
+    DrainQueue();
     window = CreateWindowExA(0, RecordingClassName(), "queue test", WS_POPUP, 0, 0, 100, 100,
                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     NameWindow(window, "window");
@@ -18,15 +19,10 @@ class MessageQueueTest : public ::testing::Test {
   }
   void TearDown() override {
     DestroyWindow(window);
-    Drain();
     // Leave no key held down for the next test.
     HoldKey(VK_SHIFT, false);
     HoldKey(VK_CONTROL, false);
-  }
-  static void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    MessageLogTest::TearDown();
   }
   HWND window = nullptr;
 };

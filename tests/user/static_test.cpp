@@ -6,32 +6,18 @@
 #include <cstring>
 
 #include "platform/win32.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
-
-// A dialog template with DS_SETFONT, so that the dialog has a real font.
-struct alignas(4) FontDialogTemplate {
-  DLGTEMPLATE header;
-  WORD words[32];
-};
 
 INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 class StaticTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FontDialogTemplate form{};
-    form.header.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-    form.header.cx = 100;
-    form.header.cy = 50;
-    WORD* word = form.words;
-    *word++ = 0;  // no menu
-    *word++ = 0;  // the dialog class
-    *word++ = 0;  // empty title
-    *word++ = 8;
-    for (const char* face = "MS Sans Serif"; *face; ++face) *word++ = static_cast<WORD>(*face);
-    *word++ = 0;
-    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &form.header, nullptr,
+    // DS_SETFONT, so that the dialog has a real font.
+    TestDialogTemplate form(WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 100, 50);
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
                                         QuietDialogProc, 0);
     ASSERT_NE(dialog, nullptr);
   }

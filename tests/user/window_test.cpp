@@ -4,23 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public MessageLogTest {
  protected:
-  void SetUp() override {
-    MessageLog().clear();
-    WindowNames().clear();
-  }
   void TearDown() override {
     for (HWND window : made)
       if (IsWindow(window)) DestroyWindow(window);
-    MessageLog().clear();
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    MessageLogTest::TearDown();
   }
   HWND MakeTop(const char* name, DWORD style = WS_OVERLAPPED | WS_CAPTION) {
     HWND window = CreateWindowExA(0, RecordingClassName(), name, style, 10, 20, 200, 100, nullptr,
@@ -247,15 +240,11 @@ LRESULT CALLBACK SwallowActivateProc(HWND window, UINT message, WPARAM wParam, L
 }
 
 TEST_F(WindowTest, ActivationMovesTheFocusIntoTheWindowEvenWhenItAnswersActivateItself) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = SwallowActivateProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "SwallowActivate";
-  RegisterClassA(&windowClass);
-  HWND first = CreateWindowExA(0, "SwallowActivate", "first", WS_OVERLAPPED | WS_CAPTION, 10, 20,
-                               200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  HWND second = CreateWindowExA(0, "SwallowActivate", "second", WS_OVERLAPPED | WS_CAPTION, 30,
-                                40, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  const char* swallowing = TestWindowClass("SwallowActivate", SwallowActivateProc);
+  HWND first = CreateWindowExA(0, swallowing, "first", WS_OVERLAPPED | WS_CAPTION, 10, 20, 200, 100,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND second = CreateWindowExA(0, swallowing, "second", WS_OVERLAPPED | WS_CAPTION, 30, 40, 200,
+                                100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   made.push_back(first);
   made.push_back(second);
   NameWindow(first, "first");
