@@ -7,19 +7,20 @@
 #include <climits>
 
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
-class ExtremeValuesTest : public ::testing::Test {
+class ExtremeValuesTest : public MessageLogTest {
  protected:
   void SetUp() override {
+    MessageLogTest::SetUp();
     top = CreateWindowExA(0, RecordingClassName(), "top", WS_POPUP, 100, 100, 300, 200, nullptr,
                           nullptr, GetModuleHandleA(nullptr), nullptr);
   }
   void TearDown() override {
     DestroyWindow(top);
-    MessageLog().clear();
+    MessageLogTest::TearDown();
   }
   HWND top = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -44,18 +45,7 @@ LRESULT CALLBACK HostileWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-const char* HostileClassName() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = HostileWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "HostileWindow";
-    RegisterClassA(&windowClass);
-    registered = true;
-  }
-  return "HostileWindow";
-}
+const char* HostileClassName() { return TestWindowClass("HostileWindow", HostileWindowProc); }
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
@@ -66,9 +56,7 @@ class HostileWindowTest : public ::testing::Test {
       if (IsWindow(window)) DestroyWindow(window);
     Traps().clear();
     Endings().clear();
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    DrainQueue();
   }
 
   HWND MakeTop(DWORD style = WS_POPUP | WS_VISIBLE) {
@@ -86,19 +74,8 @@ class HostileWindowTest : public ::testing::Test {
 
   // An empty, visible dialog from an in-memory template.
   HWND MakeDialog() {
-    alignas(4) WORD words[64] = {};
-    auto* header = reinterpret_cast<DLGTEMPLATE*>(words);
-    header->style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
-    header->cx = 200;
-    header->cy = 100;
-    WORD* cursor = reinterpret_cast<WORD*>(header + 1);
-    *cursor++ = 0;  // no menu
-    *cursor++ = 0;  // the dialog class
-    *cursor++ = 0;  // no title
-    *cursor++ = 8;
-    for (const char* p = "MS Sans Serif"; *p != '\0'; ++p) *cursor++ = static_cast<WORD>(*p);
-    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                             reinterpret_cast<LPCDLGTEMPLATEA>(words), nullptr,
+    TestDialogTemplate form(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 0, 200, 100);
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
                                              PlainDialogProc, 0);
     made.push_back(dialog);
     return dialog;
