@@ -3,6 +3,7 @@
 // keyboard interface of IsDialogMessageA (Tab, Shift+Tab, arrows, Esc, Enter,
 // mnemonics). Relies on the window registry and message queue of the window
 // system and on the fonts' metrics from the display.
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/codepage.h"
@@ -15,6 +16,9 @@ struct DialogInfo {
   HFONT font;
   int baseX;  // average character width of the dialog font, in pixels
   int baseY;  // character height of the dialog font, in pixels
+  // The control that had the focus when the dialog was last deactivated;
+  // giving it back (on activation or when the dialog is given the focus)
+  // forgets it.
   HWND savedFocus;
   WORD defaultId;
   bool hasDefaultId;
@@ -47,10 +51,63 @@ DialogInfo* FindDialog(HWND dialog) {
   return &dialogs.emplace(Key(dialog), MakeDialogInfo(SystemFontHandle())).first->second;
 }
 
+// The data of a window that DefDlgProcA serves: any window whose procedure
+// hands its messages to DefDlgProcA is a dialog, whatever its class.
+DialogInfo* DialogOf(HWND dialog) {
+  if (DialogInfo* info = FindDialog(dialog)) return info;
+  if (FindWindowInfo(dialog) == nullptr) return nullptr;
+  return &dialogs.emplace(Key(dialog), MakeDialogInfo(SystemFontHandle())).first->second;
+}
+
+bool IsInside(HWND dialog, HWND window) {
+  return window != nullptr && window != dialog && IsSelfOrDescendant(dialog, window);
+}
+
+bool CanTakeFocus(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+
+// The saved control, if it can take the focus back; either way it is
+// forgotten.
+HWND TakeSavedFocus(HWND dialog, DialogInfo* info) {
+  HWND saved = info->savedFocus;
+  info->savedFocus = nullptr;
+  return IsInside(dialog, saved) && CanTakeFocus(saved) ? saved : nullptr;
+}
+
+bool IsControlParent(const WindowInfo* info) { return (info->exStyle & WS_EX_CONTROLPARENT) != 0; }
+
 bool IsTabCandidate(HWND control) {
   WindowInfo* info = FindWindowInfo(control);
-  return info != nullptr && (info->style & WS_TABSTOP) && (info->style & WS_VISIBLE) &&
-         !(info->style & WS_DISABLED);
+  return info != nullptr && !IsControlParent(info) && (info->style & WS_TABSTOP) &&
+         (info->style & WS_VISIBLE) && !(info->style & WS_DISABLED);
+}
+
+// The controls of `parent` in tab order: its children in creation order, each
+// WS_EX_CONTROLPARENT child followed by its own controls (those of a hidden or
+// disabled one are out of reach). `ends[i]` is one past the last control that
+// lies inside item i.
+void CollectTabOrder(HWND parent, std::vector<HWND>& items, std::vector<std::size_t>& ends) {
+  WindowInfo* parentInfo = FindWindowInfo(parent);
+  if (parentInfo == nullptr) return;
+  for (HWND child : parentInfo->children) {
+    WindowInfo* info = FindWindowInfo(child);
+    if (info == nullptr) continue;
+    std::size_t at = items.size();
+    items.push_back(child);
+    ends.push_back(at + 1);
+    if (IsControlParent(info) && (info->style & WS_VISIBLE) && !(info->style & WS_DISABLED))
+      CollectTabOrder(child, items, ends);
+    ends[at] = items.size();
+  }
+}
+
+// The first visible and enabled control: where the focus goes in a dialog
+// without tab stops.
+HWND FirstEnabledControl(HWND dialog) {
+  WindowInfo* info = FindWindowInfo(dialog);
+  if (info == nullptr) return nullptr;
+  for (HWND child : info->children)
+    if (CanTakeFocus(child)) return child;
+  return nullptr;
 }
 
 UINT DialogCodeOf(HWND control, const MSG* msg) {
@@ -106,7 +163,6 @@ void FocusControl(HWND dialog, HWND control, bool moveDefault) {
   if (GetFocus() != control) return;
   // Tabbing into an edit control selects its whole text.
   if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
-  if (DialogInfo* info = FindDialog(dialog)) info->savedFocus = control;
   if (moveDefault) UpdateDefaultButton(dialog, control);
 }
 
@@ -207,6 +263,17 @@ HWND NextGroupItem(HWND dialog, HWND control, bool previous) {
   return nullptr;
 }
 
+// Where a key moves the focus: a dialog is asked with WM_NEXTDLGCTL, which
+// also moves the default button; any other window knows no such message, and
+// the focus moves directly.
+void MoveFocusByKey(HWND dialog, HWND target) {
+  if (target == nullptr) return;
+  if (FindDialog(dialog) != nullptr)
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+  else
+    FocusControl(dialog, target, false);
+}
+
 void HandleEnter(HWND dialog) {
   // The focused push button is the default one only while it looks so (the
   // dialog manager made it so when it moved the focus there).
@@ -224,34 +291,202 @@ void HandleEnter(HWND dialog) {
   SendCommand(dialog, id);
 }
 
-// Template texts are UTF-16; the window system keeps texts in the code page,
-// as an ANSI program reads them back ('?' for a character the code page lacks).
-std::string NarrowTemplateText(const WORD*& cursor) {
-  std::string text;
-  while (*cursor != 0) {
-    char32_t character = *cursor++;
-    if (character >= 0xD800 && character < 0xDC00 && *cursor >= 0xDC00 && *cursor < 0xE000)
-      character = 0x10000 + ((character - 0xD800) << 10) + (*cursor++ - 0xDC00);
-    text.push_back(static_cast<char>(UnicodeToCodePage(character)));
+// A dialog template as it lies in memory: WORDs and DWORDs in the machine's
+// order, texts in UTF-16, each item starting on a DWORD boundary.
+struct TemplateReader {
+  const BYTE* at;
+
+  WORD Peek() const {
+    WORD value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
   }
-  ++cursor;
-  return text;
+  WORD Word() {
+    WORD value = Peek();
+    at += sizeof value;
+    return value;
+  }
+  short Short() { return static_cast<short>(Word()); }
+  DWORD DoubleWord() {
+    DWORD value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+  }
+  void AlignToDoubleWord() {
+    at += (4 - reinterpret_cast<std::uintptr_t>(at) % 4) % 4;
+  }
+  // Template texts are UTF-16; the window system keeps texts in the code
+  // page, as an ANSI program reads them back ('?' for a character the code
+  // page lacks).
+  std::string Text() {
+    std::string text;
+    for (WORD unit = Word(); unit != 0; unit = Word()) {
+      char32_t character = unit;
+      WORD next = Peek();
+      if (unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+        Word();
+        character = 0x10000 + ((character - 0xD800) << 10) + (next - 0xDC00);
+      }
+      text.push_back(static_cast<char>(UnicodeToCodePage(character)));
+    }
+    return text;
+  }
+};
+
+// A menu, class or title field: nothing, 0xFFFF and a number, or a text.
+struct TemplateField {
+  bool present = false;
+  WORD ordinal = 0;  // nonzero when the field is a number
+  std::string text;
+};
+
+TemplateField ReadField(TemplateReader& reader) {
+  TemplateField field;
+  if (reader.Peek() == 0) {
+    reader.Word();
+    return field;
+  }
+  field.present = true;
+  if (reader.Peek() == 0xFFFF) {
+    reader.Word();
+    field.ordinal = reader.Word();
+    return field;
+  }
+  field.text = reader.Text();
+  return field;
 }
 
-// A menu or class field: 0 for none, 0xFFFF and an ordinal, or a string.
-bool SkipOrdinalOrString(const WORD*& cursor, std::string* text, WORD* ordinal) {
-  if (*cursor == 0) {
-    ++cursor;
-    return false;
+// What both layouts say about the dialog. The extended one starts with
+// version 1 and the signature 0xFFFF, carries help ids, 32-bit control ids
+// and the font's weight, italic flag and character set.
+struct DialogHeader {
+  bool extended;
+  DWORD style;
+  DWORD exStyle;
+  WORD count;
+  short x, y, cx, cy;
+  TemplateField windowClass;
+  std::string title;
+  int pointSize;
+  std::string face;
+};
+
+DialogHeader ReadDialogHeader(TemplateReader& reader) {
+  DialogHeader header{};
+  header.extended = reader.Peek() == 1 && reinterpret_cast<const WORD*>(reader.at)[1] == 0xFFFF;
+  if (header.extended) {
+    reader.DoubleWord();  // version and signature
+    reader.DoubleWord();  // help id
+    header.exStyle = reader.DoubleWord();
+    header.style = reader.DoubleWord();
+  } else {
+    header.style = reader.DoubleWord();
+    header.exStyle = reader.DoubleWord();
   }
-  if (*cursor == 0xFFFF) {
-    if (ordinal) *ordinal = cursor[1];
-    cursor += 2;
-    return true;
+  header.count = reader.Word();
+  header.x = reader.Short();
+  header.y = reader.Short();
+  header.cx = reader.Short();
+  header.cy = reader.Short();
+  ReadField(reader);  // the menu: the stand-in has no menus
+  header.windowClass = ReadField(reader);
+  header.title = reader.Text();
+  if (header.style & DS_SETFONT) {
+    header.pointSize = reader.Short();
+    if (header.extended) {
+      reader.Word();  // weight
+      reader.Word();  // italic flag and character set
+    }
+    header.face = reader.Text();
   }
-  std::string value = NarrowTemplateText(cursor);
-  if (text) *text = value;
-  return true;
+  return header;
+}
+
+struct ItemTemplate {
+  DWORD style;
+  DWORD exStyle;
+  short x, y, cx, cy;
+  DWORD id;
+  TemplateField windowClass;
+  TemplateField title;
+  const void* creationData;  // the data's size WORD, or null without data
+};
+
+ItemTemplate ReadItem(TemplateReader& reader, bool extended) {
+  ItemTemplate item{};
+  reader.AlignToDoubleWord();
+  if (extended) {
+    reader.DoubleWord();  // help id
+    item.exStyle = reader.DoubleWord();
+    item.style = reader.DoubleWord();
+  } else {
+    item.style = reader.DoubleWord();
+    item.exStyle = reader.DoubleWord();
+  }
+  item.x = reader.Short();
+  item.y = reader.Short();
+  item.cx = reader.Short();
+  item.cy = reader.Short();
+  item.id = extended ? reader.DoubleWord() : reader.Word();
+  item.windowClass = ReadField(reader);
+  item.title = ReadField(reader);
+  WORD dataSize = reader.Peek();
+  item.creationData = dataSize != 0 ? reader.at : nullptr;
+  reader.Word();
+  reader.at += dataSize;
+  return item;
+}
+
+// The predefined classes that templates name by number.
+LPCSTR PredefinedClassName(WORD ordinal) {
+  switch (ordinal) {
+    case 0x80:
+      return "BUTTON";
+    case 0x81:
+      return "EDIT";
+    case 0x82:
+      return "STATIC";
+    case 0x83:
+      return "LISTBOX";
+    case 0x84:
+      return "SCROLLBAR";
+    case 0x85:
+      return "COMBOBOX";
+    default:
+      return MAKEINTRESOURCEA(ordinal);
+  }
+}
+
+bool IsEditClass(LPCSTR className) {
+  if (IS_INTRESOURCE(className)) return false;
+  const char* edit = "EDIT";
+  for (; *className != '\0' && *edit != '\0'; ++className, ++edit)
+    if ((*className & ~0x20) != *edit) return false;
+  return *className == '\0' && *edit == '\0';
+}
+
+// Creates one control of a template, placed by converting each of its
+// coordinates on its own. Controls of a dialog tell their parent nothing of
+// their creation, and an edit's plain border becomes the sunken client edge.
+HWND CreateItem(HWND dialog, const ItemTemplate& item, const DialogInfo& info,
+                HINSTANCE instance) {
+  LPCSTR className = item.windowClass.ordinal != 0 ? PredefinedClassName(item.windowClass.ordinal)
+                                                   : item.windowClass.text.c_str();
+  DWORD style = item.style | WS_CHILD;
+  DWORD exStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+  if (IsEditClass(className) && (style & WS_BORDER)) {
+    style &= ~static_cast<DWORD>(WS_BORDER);
+    exStyle |= WS_EX_CLIENTEDGE;
+  }
+  // A title given by number names a resource; the stand-in has none.
+  const char* title = item.title.ordinal != 0 ? "" : item.title.text.c_str();
+  return CreateWindowExA(exStyle, className, title, style, MultiplyDivide(item.x, info.baseX, 4),
+                         MultiplyDivide(item.y, info.baseY, 8),
+                         MultiplyDivide(item.cx, info.baseX, 4),
+                         MultiplyDivide(item.cy, info.baseY, 8), dialog,
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
+                         const_cast<void*>(item.creationData));
 }
 
 }  // namespace
@@ -259,37 +494,20 @@ bool SkipOrdinalOrString(const WORD*& cursor, std::string* text, WORD* ordinal) 
 HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
                                        HWND owner, DLGPROC dialogProc, LPARAM initParam) {
   if (dialogTemplate == nullptr) return nullptr;
-  const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
-  // The extended layout starts with version 1 and signature 0xFFFF; only the
-  // plain layout is understood here.
-  if (words[0] == 1 && words[1] == 0xFFFF) return nullptr;
-  // Controls come from CreateWindowExA after creation; a template that lists
-  // items is not understood.
-  if (dialogTemplate->cdit != 0) return nullptr;
-
-  DWORD style = dialogTemplate->style;
-  const WORD* cursor = reinterpret_cast<const WORD*>(dialogTemplate + 1);
-  std::string menuName;
-  SkipOrdinalOrString(cursor, &menuName, nullptr);
-  std::string className;
-  WORD classAtom = 0;
-  bool hasClass = SkipOrdinalOrString(cursor, &className, &classAtom);
-  std::string title = NarrowTemplateText(cursor);
+  TemplateReader reader{reinterpret_cast<const BYTE*>(dialogTemplate)};
+  DialogHeader header = ReadDialogHeader(reader);
+  DWORD style = header.style;
   HFONT font = SystemFontHandle();
-  if (style & DS_SETFONT) {
-    int pointSize = static_cast<short>(*cursor++);
-    std::string face = NarrowTemplateText(cursor);
-    font = FontHandleFor(face, pointSize);
-  }
+  if (style & DS_SETFONT) font = FontHandleFor(header.face, header.pointSize);
 
   DialogInfo info = MakeDialogInfo(font);
-  RECT client{0, 0, MultiplyDivide(dialogTemplate->cx, info.baseX, 4),
-              MultiplyDivide(dialogTemplate->cy, info.baseY, 8)};
-  RECT insets = NonClientInsets(style, dialogTemplate->dwExtendedStyle);
+  RECT client{0, 0, MultiplyDivide(header.cx, info.baseX, 4),
+              MultiplyDivide(header.cy, info.baseY, 8)};
+  RECT insets = NonClientInsets(style, header.exStyle);
   int width = client.right + insets.left + insets.right;
   int height = client.bottom + insets.top + insets.bottom;
-  int x = MultiplyDivide(dialogTemplate->x, info.baseX, 4);
-  int y = MultiplyDivide(dialogTemplate->y, info.baseY, 8);
+  int x = MultiplyDivide(header.x, info.baseX, 4);
+  int y = MultiplyDivide(header.y, info.baseY, 8);
   if (style & DS_CENTER) {
     RECT work = CurrentDisplay().WorkArea();
     x = work.left + (work.right - work.left - width) / 2;
@@ -304,36 +522,56 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
   }
 
   LPCSTR windowClass = "#32770";
-  if (hasClass) {
-    windowClass = classAtom != 0 ? MAKEINTRESOURCEA(classAtom) : className.c_str();
+  if (header.windowClass.present) {
+    windowClass = header.windowClass.ordinal != 0 ? MAKEINTRESOURCEA(header.windowClass.ordinal)
+                                                  : header.windowClass.text.c_str();
   }
-  HWND dialog = CreateWindowExA(dialogTemplate->dwExtendedStyle, windowClass, title.c_str(),
+  HWND dialog = CreateWindowExA(header.exStyle, windowClass, header.title.c_str(),
                                 style & ~static_cast<DWORD>(WS_VISIBLE), x, y, width, height, owner,
                                 nullptr, instance, nullptr);
   if (dialog == nullptr) return nullptr;
   dialogs[Key(dialog)] = info;
   SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(dialogProc));
 
-  // The dialog procedure learns its font before anything else.
+  // The dialog procedure learns its font before anything else; then the
+  // controls are made, each told the dialog's font.
   if (style & DS_SETFONT) SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (!IsWindow(dialog)) return nullptr;
+  for (WORD i = 0; i < header.count; ++i) {
+    ItemTemplate item = ReadItem(reader, header.extended);
+    HWND control = CreateItem(dialog, item, info, instance);
+    if (!IsWindow(dialog)) return nullptr;
+    if (control == nullptr) {
+      if (style & DS_NOFAILCREATE) continue;
+      DestroyWindow(dialog);
+      return nullptr;
+    }
+    if (style & DS_SETFONT) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (!IsWindow(dialog)) return nullptr;
+  }
 
+  // TRUE from WM_INITDIALOG gives the first tab stop the focus at once, even
+  // while the dialog is hidden.
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
   if (SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) &&
-      IsWindow(dialog) && first != nullptr) {
-    // The focus goes to the first tab stop now if the dialog can take it,
-    // otherwise when the dialog is activated.
-    if (DialogInfo* data = FindDialog(dialog)) data->savedFocus = first;
-    if (IsWindowVisible(dialog)) FocusControl(dialog, first, false);
-  }
+      IsWindow(dialog) && IsWindow(first))
+    FocusControl(dialog, first, false);
   if (!IsWindow(dialog)) return nullptr;
   if (style & WS_VISIBLE) ShowWindow(dialog, SW_SHOWNORMAL);
   return IsWindow(dialog) ? dialog : nullptr;
 }
 
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (FindWindowInfo(dialog) == nullptr) return 0;
-  auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));
+  WindowInfo* window = FindWindowInfo(dialog);
+  if (window == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  // A window of a private class may lack the dialog's extra bytes; it then
+  // has no dialog procedure, and its messages get the default processing.
+  DLGPROC procedure = nullptr;
+  if (window->extra.size() >= DWLP_DLGPROC + sizeof(DLGPROC))
+    procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));
   if (procedure != nullptr) {
     SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
     INT_PTR handled = procedure(dialog, message, wParam, lParam);
@@ -375,32 +613,33 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_SETFONT:
-      if (DialogInfo* info = FindDialog(dialog)) info->font = reinterpret_cast<HFONT>(wParam);
+      if (DialogInfo* info = DialogOf(dialog)) info->font = reinterpret_cast<HFONT>(wParam);
       return 0;
     case WM_GETFONT: {
-      DialogInfo* info = FindDialog(dialog);
+      DialogInfo* info = DialogOf(dialog);
       return info ? reinterpret_cast<LRESULT>(info->font) : 0;
     }
     case WM_ACTIVATE: {
-      DialogInfo* info = FindDialog(dialog);
+      DialogInfo* info = DialogOf(dialog);
       if (info == nullptr) return 0;
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus != nullptr && ChildOfDialog(dialog, focus) != nullptr) info->savedFocus = focus;
-      } else if (IsWindow(info->savedFocus) && ChildOfDialog(dialog, info->savedFocus) != nullptr) {
-        FocusControl(dialog, info->savedFocus, false);
-      } else {
-        // The dialog takes the focus and hands it on (WM_SETFOCUS below).
-        SetFocus(dialog);
+        if (IsInside(dialog, focus)) info->savedFocus = focus;
+      } else if (HWND saved = TakeSavedFocus(dialog, info)) {
+        // The control gets the focus back as it was: an edit keeps its
+        // selection. Without a saved control the focus stays where it is
+        // (activation by the window system then gives the dialog the focus,
+        // and WM_SETFOCUS below hands it on).
+        SetFocus(saved);
       }
       return 0;
     }
     case WM_SETFOCUS: {
-      DialogInfo* info = FindDialog(dialog);
+      DialogInfo* info = DialogOf(dialog);
       if (info == nullptr) return 0;
-      HWND target = info->savedFocus;
-      if (!IsWindow(target) || ChildOfDialog(dialog, target) == nullptr)
-        target = GetNextDlgTabItem(dialog, nullptr, FALSE);
+      HWND target = TakeSavedFocus(dialog, info);
+      if (target == nullptr) target = GetNextDlgTabItem(dialog, nullptr, FALSE);
+      if (target == nullptr) target = FirstEnabledControl(dialog);
       if (target != nullptr) FocusControl(dialog, target, false);
       return 0;
     }
@@ -409,19 +648,20 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       if (LOWORD(lParam) != 0) {
         target = reinterpret_cast<HWND>(wParam);
       } else {
-        HWND focus = ChildOfDialog(dialog, GetFocus());
-        target = GetNextDlgTabItem(dialog, focus, wParam != 0 ? TRUE : FALSE);
+        HWND focus = GetFocus();
+        target = GetNextDlgTabItem(dialog, IsInside(dialog, focus) ? focus : nullptr,
+                                   wParam != 0 ? TRUE : FALSE);
       }
       if (target != nullptr && IsWindow(target)) FocusControl(dialog, target, true);
       return 0;
     }
     case DM_GETDEFID: {
-      DialogInfo* info = FindDialog(dialog);
+      DialogInfo* info = DialogOf(dialog);
       if (info == nullptr || !info->hasDefaultId) return 0;
       return MAKELRESULT(info->defaultId, DC_HASDEFID);
     }
     case DM_SETDEFID: {
-      DialogInfo* info = FindDialog(dialog);
+      DialogInfo* info = DialogOf(dialog);
       if (info == nullptr) return FALSE;
       info->defaultId = static_cast<WORD>(wParam);
       info->hasDefaultId = true;
@@ -450,10 +690,18 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
       UINT code = DialogCodeOf(msg->hwnd, msg);
       if (code & DLGC_WANTMESSAGE) break;
       switch (msg->wParam) {
-        case VK_TAB:
+        case VK_TAB: {
           if (code & DLGC_WANTTAB) break;
-          SendMessageA(dialog, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+          bool previous = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+          if (FindDialog(dialog) != nullptr) {
+            SendMessageA(dialog, WM_NEXTDLGCTL, previous ? 1 : 0, 0);
+          } else {
+            HWND focus = GetFocus();
+            MoveFocusByKey(dialog, GetNextDlgTabItem(dialog, IsInside(dialog, focus) ? focus : nullptr,
+                                                     previous ? TRUE : FALSE));
+          }
           return TRUE;
+        }
         case VK_ESCAPE:
           SendCommand(dialog, IDCANCEL);
           return TRUE;
@@ -469,8 +717,7 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
           bool previous = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
           HWND next = focus ? NextGroupItem(dialog, focus, previous)
                             : GetNextDlgTabItem(dialog, nullptr, FALSE);
-          if (next != nullptr)
-            SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+          MoveFocusByKey(dialog, next);
           return TRUE;
         }
         default:
@@ -539,18 +786,36 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  const std::vector<HWND>& children = info->children;
-  std::size_t count = children.size();
-  if (count == 0) return nullptr;
-  // Without a starting control the search starts past the end (forward) or
-  // before the start (backward), so it finds the first or the last tab stop.
-  std::size_t start = previous ? 0 : count - 1;
-  for (std::size_t i = 0; i < count; ++i)
-    if (children[i] == control) start = i;
+  std::vector<HWND> items;
+  std::vector<std::size_t> ends;
+  CollectTabOrder(dialog, items, ends);
+  std::size_t count = items.size();
+  // Without a starting control the first tab stop is found going forward,
+  // nothing going backward.
+  if (control == nullptr) {
+    if (previous) return nullptr;
+    for (HWND item : items)
+      if (IsTabCandidate(item)) return item;
+    return nullptr;
+  }
+  // A control inside another control (an edit in a combo box) counts as the
+  // item that holds it; a control parent is left past its own controls.
+  std::size_t start = count;
+  for (HWND at = control; at != nullptr && at != dialog && start == count;
+       at = FindWindowInfo(at) ? FindWindowInfo(at)->parent : nullptr) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (items[i] == at) start = i;
+  }
+  if (start == count) {
+    start = previous ? 0 : count - 1;
+  } else if (!previous) {
+    start = ends[start] - 1;
+  }
   for (std::size_t step = 1; step <= count; ++step) {
     std::size_t index = previous ? (start + count - step) % count : (start + step) % count;
-    if (IsTabCandidate(children[index])) return children[index];
+    if (IsTabCandidate(items[index])) return items[index];
   }
+  // With no tab stop at all, the control is its own next one.
   return control;
 }
 

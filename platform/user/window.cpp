@@ -799,7 +799,9 @@ HWND WINAPI SetFocus(HWND window) {
   }
   WindowInfo* info = Lookup(window);
   if (info == nullptr) return nullptr;
-  // A window inside a disabled or minimised parent cannot take the keyboard.
+  // A disabled window, or one inside a disabled or minimised parent, cannot
+  // take the keyboard.
+  if (info->style & WS_DISABLED) return nullptr;
   for (WindowInfo* ancestor = FindWindowInfo(info->parent); ancestor != nullptr;
        ancestor = FindWindowInfo(ancestor->parent)) {
     if (ancestor->style & (WS_DISABLED | WS_MINIMIZE)) return nullptr;

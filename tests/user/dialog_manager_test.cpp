@@ -504,6 +504,534 @@ TEST_F(DialogManagerTest, HandledMessagesAnswerWithTheMessageResult) {
   ExpectSequence({{"dialog", WM_CLOSE}});
 }
 
+// --- focus memory ---------------------------------------------------------
+
+// One step of a focus scenario: an action on the dialog or a control.
+enum class Act { Focus, Deactivate, Activate, FocusDialog, Disable, NextControl };
+struct FocusStep {
+  Act act;
+  int control;  // index into the fixture's controls: 0 button, 1 check, 2 exit, -1 none
+};
+
+TEST_F(DialogManagerTest, SavedFocusComesBackOnceAfterDeactivationAndOnlyToAControlThatCanTakeIt) {
+  // As Wine showed: the dialog saves the focus when it is deactivated and
+  // gives it back, once, on WM_ACTIVATE or when it is given the focus itself;
+  // moves by the keyboard save nothing; with nothing saved, activation leaves
+  // the focus alone and WM_SETFOCUS goes to the first tab stop.
+  struct Scenario {
+    const char* name;
+    std::vector<FocusStep> steps;
+    int expected;  // -1: nothing has the focus, 3: the text box
+  } const scenarios[] = {
+      {"saved control comes back",
+       {{Act::Focus, 0}, {Act::Deactivate, -1}, {Act::Focus, 2}, {Act::Activate, -1}},
+       0},
+      {"only once",
+       {{Act::Focus, 0}, {Act::Deactivate, -1}, {Act::Activate, -1}, {Act::Focus, 2},
+        {Act::Activate, -1}},
+       2},
+      {"nothing saved: activation keeps the focus", {{Act::Focus, 1}, {Act::Activate, -1}}, 1},
+      {"nothing saved: activation without focus gives none",
+       {{Act::Focus, -1}, {Act::Activate, -1}},
+       -1},
+      {"deactivation without focus keeps what was saved",
+       {{Act::Focus, 2}, {Act::Deactivate, -1}, {Act::Focus, -1}, {Act::Deactivate, -1},
+        {Act::Focus, 0}, {Act::Activate, -1}},
+       2},
+      {"focusing the dialog gives the saved control back",
+       {{Act::Focus, 1}, {Act::Deactivate, -1}, {Act::Focus, 0}, {Act::FocusDialog, -1}},
+       1},
+      {"focusing the dialog with nothing saved goes to the first tab stop",
+       {{Act::Focus, 2}, {Act::FocusDialog, -1}},
+       0},
+      {"a keyboard move saves nothing",
+       {{Act::Focus, 0}, {Act::NextControl, -1}, {Act::Focus, 2}, {Act::FocusDialog, -1}},
+       0},
+      {"a disabled focused control leaves no focus after reactivation",
+       {{Act::Focus, 1}, {Act::Disable, 1}, {Act::Deactivate, -1}, {Act::Activate, -1}},
+       -1},
+      {"a saved control disabled since is not given the focus",
+       {{Act::Focus, 1}, {Act::Deactivate, -1}, {Act::Disable, 1}, {Act::Focus, 0},
+        {Act::Activate, -1}},
+       0},
+      {"a disabled control cannot take the focus from another",
+       {{Act::Focus, 0}, {Act::Disable, 2}, {Act::Focus, 2}},
+       0},
+  };
+  for (const Scenario& scenario : scenarios) {
+    SCOPED_TRACE(scenario.name);
+    ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+    Populate();
+    ShowAndSettle();
+    HWND controls[] = {button, check, exitButton, edit};
+    auto at = [&](int index) { return index < 0 ? nullptr : controls[index]; };
+    for (const FocusStep& step : scenario.steps) {
+      switch (step.act) {
+        case Act::Focus:
+          SetFocus(at(step.control));
+          break;
+        case Act::Deactivate:
+          SendMessageA(dialog, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+          break;
+        case Act::Activate:
+          SendMessageA(dialog, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+          break;
+        case Act::FocusDialog:
+          SetFocus(dialog);
+          break;
+        case Act::Disable:
+          EnableWindow(at(step.control), FALSE);
+          break;
+        case Act::NextControl:
+          SendMessageA(dialog, WM_NEXTDLGCTL, 0, 0);
+          break;
+      }
+    }
+    EXPECT_EQ(GetFocus(), at(scenario.expected));
+    DestroyWindow(dialog);
+  }
+}
+
+// A dialog template written field by field, in either layout.
+class TemplateWriter {
+ public:
+  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_); }
+  void Word(WORD value) { Put(&value, sizeof value); }
+  void DoubleWord(DWORD value) { Put(&value, sizeof value); }
+  void Text(const char* text) {
+    for (; *text != '\0'; ++text) Word(static_cast<unsigned char>(*text));
+    Word(0);
+  }
+  void Ordinal(WORD value) {
+    Word(0xFFFF);
+    Word(value);
+  }
+  void Align() {
+    while (size_ % 4 != 0) bytes_[size_++] = 0;
+  }
+  // Header of the plain layout (no menu, the dialog class), with its font.
+  void Dialog(DWORD style, WORD count, short cx, short cy, const char* title) {
+    DoubleWord(style);
+    DoubleWord(0);
+    Word(count);
+    Coordinates(0, 0, cx, cy);
+    Word(0);
+    Word(0);
+    Text(title);
+    if (style & DS_SETFONT) {
+      Word(8);
+      Text("MS Sans Serif");
+    }
+  }
+  void Item(DWORD style, DWORD exStyle, short x, short y, short cx, short cy, WORD id,
+            WORD classOrdinal, const char* text) {
+    Align();
+    DoubleWord(style);
+    DoubleWord(exStyle);
+    Coordinates(x, y, cx, cy);
+    Word(id);
+    Ordinal(classOrdinal);
+    Text(text);
+    Word(0);
+  }
+  void Coordinates(short x, short y, short cx, short cy) {
+    for (short value : {x, y, cx, cy}) Word(static_cast<WORD>(value));
+  }
+
+ private:
+  void Put(const void* data, std::size_t size) {
+    std::memcpy(bytes_ + size_, data, size);
+    size_ += size;
+  }
+  alignas(4) BYTE bytes_[1024] = {};
+  std::size_t size_ = 0;
+};
+
+constexpr WORD kButtonClass = 0x80;
+constexpr WORD kEditClass = 0x81;
+constexpr WORD kStaticClass = 0x82;
+
+// An edit, two push buttons and a label; the edit is the first tab stop.
+TemplateWriter TemplateWithControls(DWORD style) {
+  TemplateWriter t;
+  t.Dialog(style, 4, 200, 100, "Controls");
+  t.Item(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 5, 5, 160, 30, 100, kEditClass,
+         "hello world");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5, 40, 61, 13, 101, kButtonClass, "&Go");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE, 5, 60, 50, 14, 102, kButtonClass,
+         "Stop");
+  t.Item(WS_CHILD | WS_VISIBLE, 0, 5, 80, 40, 9, 103, kStaticClass, "label");
+  return t;
+}
+
+HWND CreateFromTemplate(const TemplateWriter& t, DLGPROC procedure = RecordingDialogProc) {
+  return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t.Get(), nullptr, procedure, 0);
+}
+
+INT_PTR AnswerInitDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+TEST_F(DialogManagerTest, TemplateControlsAreMadeBeforeInitDialogEachCoordinateConverted) {
+  TemplateWriter t = TemplateWithControls(WS_POPUP | WS_CAPTION | DS_SETFONT);
+  dialog = CreateFromTemplate(t);
+  ASSERT_NE(dialog, nullptr);
+  HWND first = GetDlgItem(dialog, 100);
+  ASSERT_NE(first, nullptr);
+  // The controls do not notify the dialog of their creation (Wine gives them
+  // WS_EX_NOPARENTNOTIFY); the first tab stop comes with WM_INITDIALOG.
+  ExpectSequence({
+      {"dialog", WM_SETFONT},
+      {"dialog", WM_INITDIALOG, AsWParam(first), 0},
+  });
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+  RECT base{0, 0, 4, 8};
+  MapDialogRect(dialog, &base);
+  // The client area's place on the screen, from frames of equal width on
+  // three sides.
+  RECT window, client;
+  GetWindowRect(dialog, &window);
+  GetClientRect(dialog, &client);
+  LONG frame = (window.right - window.left - client.right) / 2;
+  POINT origin{window.left + frame, window.bottom - frame - client.bottom};
+  struct Expected {
+    int id;
+    const char* text;
+    DWORD style;
+    DWORD exStyle;
+    int x, y, cx, cy;
+  } const controls[] = {
+      // An edit's plain border becomes the sunken edge, and WS_CHILD is
+      // added where the template lacks it.
+      {100, "hello world", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+       WS_EX_NOPARENTNOTIFY | WS_EX_CLIENTEDGE, 5, 5, 160, 30},
+      {101, "&Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_NOPARENTNOTIFY, 5, 40, 61, 13},
+      {102, "Stop", WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_NOPARENTNOTIFY | WS_EX_CLIENTEDGE, 5,
+       60, 50, 14},
+      {103, "label", WS_CHILD | WS_VISIBLE, WS_EX_NOPARENTNOTIFY, 5, 80, 40, 9},
+  };
+  for (const Expected& c : controls) {
+    SCOPED_TRACE(c.id);
+    HWND control = GetDlgItem(dialog, c.id);
+    ASSERT_NE(control, nullptr);
+    char text[32];
+    GetWindowTextA(control, text, sizeof text);
+    EXPECT_STREQ(text, c.text);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c.style);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE)), c.exStyle);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), font);
+    RECT r;
+    GetWindowRect(control, &r);
+    EXPECT_EQ(r.left - origin.x, Rounded(c.x, base.right, 4));
+    EXPECT_EQ(r.top - origin.y, Rounded(c.y, base.bottom, 8));
+    EXPECT_EQ(r.right - r.left, Rounded(c.cx, base.right, 4));
+    EXPECT_EQ(r.bottom - r.top, Rounded(c.cy, base.bottom, 8));
+  }
+}
+
+TEST_F(DialogManagerTest, ExtendedTemplateCarriesThirtyTwoBitIdsAndStylesInItsOwnOrder) {
+  TemplateWriter t;
+  t.Word(1);
+  t.Word(0xFFFF);
+  t.DoubleWord(99);  // help id
+  t.DoubleWord(0);   // extended style, then style
+  t.DoubleWord(WS_POPUP | WS_CAPTION | DS_SETFONT);
+  t.Word(2);
+  t.Coordinates(0, 0, 200, 100);
+  t.Word(0);
+  t.Word(0);
+  t.Text("Extended");
+  t.Word(8);
+  t.Word(700);     // weight
+  t.Word(0x0001);  // italic, character set 0
+  t.Text("MS Sans Serif");
+  struct Item {
+    DWORD exStyle, style;
+    DWORD id;
+    WORD classOrdinal;
+    const char* text;
+  } const items[] = {
+      {0, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0x12345, kButtonClass, "Wide id"},
+      {WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 300, kEditClass, "typed"},
+  };
+  for (const Item& item : items) {
+    t.Align();
+    t.DoubleWord(7);  // help id
+    t.DoubleWord(item.exStyle);
+    t.DoubleWord(item.style);
+    t.Coordinates(5, 14, 60, 14);
+    t.DoubleWord(item.id);
+    t.Ordinal(item.classOrdinal);
+    t.Text(item.text);
+    t.Word(0);
+  }
+  dialog = CreateFromTemplate(t);
+  ASSERT_NE(dialog, nullptr);
+  char text[32];
+  GetWindowTextA(dialog, text, sizeof text);
+  EXPECT_STREQ(text, "Extended");
+  for (const Item& item : items) {
+    HWND control = GetDlgItem(dialog, static_cast<int>(item.id));
+    ASSERT_NE(control, nullptr) << item.text;
+    EXPECT_EQ(GetDlgCtrlID(control), static_cast<int>(item.id));
+    GetWindowTextA(control, text, sizeof text);
+    EXPECT_STREQ(text, item.text);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), item.style);
+    EXPECT_EQ(GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE,
+              static_cast<LONG>(item.exStyle));
+  }
+}
+
+TEST_F(DialogManagerTest, ControlOfAnUnknownClassFailsTheDialogUnlessItMayGoWithout) {
+  for (DWORD noFail : {DWORD{0}, static_cast<DWORD>(DS_NOFAILCREATE)}) {
+    SCOPED_TRACE(noFail);
+    TemplateWriter t;
+    t.Dialog(WS_POPUP | noFail, 2, 100, 50, "");
+    t.Align();
+    t.DoubleWord(WS_CHILD | WS_VISIBLE);
+    t.DoubleWord(0);
+    t.Coordinates(0, 0, 10, 10);
+    t.Word(1);
+    t.Text("NoSuchClass");
+    t.Text("x");
+    t.Word(0);
+    t.Item(WS_CHILD | WS_VISIBLE, 0, 0, 20, 10, 10, 2, kButtonClass, "y");
+    dialog = CreateFromTemplate(t);
+    EXPECT_EQ(dialog != nullptr, noFail != 0);
+    if (dialog != nullptr) {
+      EXPECT_EQ(GetDlgItem(dialog, 1), nullptr);
+      EXPECT_NE(GetDlgItem(dialog, 2), nullptr);
+      DestroyWindow(dialog);
+    }
+  }
+}
+
+TEST_F(DialogManagerTest, HiddenDialogThatAnswersInitDialogFocusesItsFirstTabStopAtOnce) {
+  for (bool answer : {true, false}) {
+    SCOPED_TRACE(answer);
+    DialogAnswer() = answer ? AnswerInitDialog : nullptr;
+    TemplateWriter t = TemplateWithControls(WS_POPUP | WS_CAPTION | DS_SETFONT);
+    dialog = CreateFromTemplate(t);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    HWND first = GetDlgItem(dialog, 100);
+    EXPECT_EQ(GetFocus(), answer ? first : nullptr);
+    DWORD start = 0, end = 0;
+    SendMessageA(first, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    // Given the focus by the dialog manager, the edit has its text selected.
+    EXPECT_EQ(end - start, answer ? 11u : 0u);
+    DestroyWindow(dialog);
+  }
+}
+
+TEST_F(DialogManagerTest, ActivationGivesAnEditTheFocusBackWithItsSelectionAsItWas) {
+  TemplateWriter t = TemplateWithControls(WS_POPUP | WS_CAPTION | DS_SETFONT);
+  dialog = CreateFromTemplate(t);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  PumpDialog(dialog);
+  HWND text = GetDlgItem(dialog, 100);
+  SetFocus(text);
+  SendMessageA(text, EM_SETSEL, 2, 4);
+  SendMessageA(dialog, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  SetFocus(GetDlgItem(dialog, 101));
+  SendMessageA(dialog, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+  EXPECT_EQ(GetFocus(), text);
+  DWORD start = 0, end = 0;
+  SendMessageA(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 2u);
+  EXPECT_EQ(end, 4u);
+  // Given back through WM_SETFOCUS instead, the text is selected whole.
+  SendMessageA(dialog, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  SetFocus(nullptr);
+  SetFocus(dialog);
+  EXPECT_EQ(GetFocus(), text);
+  SendMessageA(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 11u);
+}
+
+TEST_F(DialogManagerTest, WithoutTabStopsTheFirstEnabledControlOrTheDialogTakesTheFocus) {
+  struct Case {
+    const char* name;
+    bool disabledFirst;
+    int controls;
+    DLGPROC procedure;
+    int expectedId;  // 0: the dialog itself
+  } const cases[] = {
+      {"a label first", false, 2, RecordingDialogProc, 104},
+      {"a disabled control first, no procedure", true, 2, nullptr, 105},
+      {"no controls", false, 0, RecordingDialogProc, 0},
+      {"no controls, no procedure", false, 0, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemplateWriter t;
+    t.Dialog(WS_POPUP | WS_CAPTION | DS_SETFONT, static_cast<WORD>(c.controls), 200, 100, "");
+    if (c.controls > 0) {
+      t.Item(WS_CHILD | WS_VISIBLE | (c.disabledFirst ? WS_DISABLED : 0), 0, 5, 5, 50, 10, 104,
+             kStaticClass, "s");
+      t.Item(WS_CHILD | WS_VISIBLE, 0, 5, 20, 50, 14, 105, kButtonClass, "b");
+    }
+    dialog = CreateFromTemplate(t, c.procedure);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    PumpDialog(dialog);
+    EXPECT_EQ(GetFocus(), c.expectedId ? GetDlgItem(dialog, c.expectedId) : dialog);
+    DestroyWindow(dialog);
+  }
+}
+
+// --- dialogs of other classes, plain windows ----------------------------------
+
+LRESULT CALLBACK PrivateDialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Record(window, message, wParam, lParam);
+  return DefDlgProcA(window, message, wParam, lParam);
+}
+
+HWND MakeChild(HWND parent, const char* className, const char* text, DWORD style, int id,
+               int y) {
+  return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 5, y, 60, 20, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(DialogManagerTest, WindowOfAPrivateClassThatCallsDefDlgProcIsADialog) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = PrivateDialogClassProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  windowClass.lpszClassName = "PrivateDialog";
+  RegisterClassA(&windowClass);
+  dialog = CreateWindowExA(0, "PrivateDialog", "private", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0,
+                           300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(dialog, nullptr);
+  NameWindow(dialog, "dialog");
+  HWND first = MakeChild(dialog, "BUTTON", "first", WS_TABSTOP, 30, 0);
+  HWND second = MakeChild(dialog, "BUTTON", "second", WS_TABSTOP, 31, 30);
+  HWND label = MakeChild(dialog, "STATIC", "label", 0, 32, 60);
+  PumpDialog(dialog);
+
+  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+  EXPECT_TRUE(SendMessageA(dialog, DM_SETDEFID, 31, 0));
+  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELRESULT(31, DC_HASDEFID));
+  EXPECT_EQ(GetWindowLongA(second, GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+  SetFocus(first);
+  SendMessageA(dialog, WM_NEXTDLGCTL, 0, 0);
+  EXPECT_EQ(GetFocus(), second);
+  SetFocus(label);
+  MessageLog().clear();
+  PostKey(label, WM_KEYDOWN, VK_RETURN);
+  PumpDialog(dialog);
+  bool commanded = false;
+  for (const LoggedMessage& entry : MessageLog())
+    commanded = commanded || (entry.message == WM_COMMAND && entry.wParam == MAKEWPARAM(31, 0));
+  EXPECT_TRUE(commanded);
+}
+
+TEST_F(DialogManagerTest, KeyboardInterfaceOfAPlainWindowMovesTheFocusAndSendsCommands) {
+  dialog = CreateWindowExA(0, RecordingClassName(), "plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0,
+                           0, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(dialog, nullptr);
+  NameWindow(dialog, "plain");
+  HWND first = MakeChild(dialog, "BUTTON", "first", WS_TABSTOP, 20, 0);
+  HWND second = MakeChild(dialog, "BUTTON", "second", WS_TABSTOP, 21, 30);
+  HWND text = MakeChild(dialog, "EDIT", "text", WS_TABSTOP | WS_BORDER, 22, 60);
+  PumpDialog(dialog);
+  SetFocus(first);
+  MessageLog().clear();
+  // Tab moves the focus without asking the window (it knows no WM_NEXTDLGCTL).
+  PostKey(first, WM_KEYDOWN, VK_TAB);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), second);
+  ExpectSequence({});
+  PostKey(second, WM_KEYDOWN, VK_TAB);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), text);
+  // Enter on a push button that never became the default sends IDOK, Esc
+  // IDCANCEL; neither names a window.
+  SetFocus(second);
+  MessageLog().clear();
+  PostKey(second, WM_KEYDOWN, VK_RETURN);
+  PostKey(second, WM_KEYDOWN, VK_ESCAPE);
+  PumpDialog(dialog);
+  ExpectSequence({
+      {"plain", DM_GETDEFID},
+      {"plain", WM_COMMAND, MAKEWPARAM(IDOK, 0), 0},
+      {"plain", WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0},
+  });
+}
+
+TEST_F(DialogManagerTest, NextTabItemDescendsIntoControlParentsAndFindsNothingBackwardFromNone) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  HWND t1 = MakeChild(dialog, "BUTTON", "t1", WS_TABSTOP, 40, 0);
+  HWND container =
+      CreateWindowExA(WS_EX_CONTROLPARENT, RecordingClassName(), "", WS_CHILD | WS_VISIBLE, 80, 0,
+                      100, 100, dialog, reinterpret_cast<HMENU>(50), GetModuleHandleA(nullptr),
+                      nullptr);
+  HWND t2 = MakeChild(dialog, "BUTTON", "t2", 0, 41, 20);
+  HWND t3 = MakeChild(dialog, "BUTTON", "t3", WS_TABSTOP, 42, 40);
+  HWND c1 = MakeChild(container, "BUTTON", "c1", WS_TABSTOP, 51, 0);
+  HWND c2 = MakeChild(container, "BUTTON", "c2", WS_TABSTOP, 52, 30);
+  struct Case {
+    HWND from;
+    BOOL previous;
+    HWND expected;
+  } const cases[] = {
+      {nullptr, FALSE, t1}, {nullptr, TRUE, nullptr}, {t1, FALSE, c1},   {c1, FALSE, c2},
+      {c2, FALSE, t3},      {t3, FALSE, t1},          {c1, TRUE, t1},    {t1, TRUE, t3},
+      {t2, FALSE, t3},      {t2, TRUE, c2},           {container, FALSE, t3},
+  };
+  for (const Case& c : cases) {
+    char from[16];
+    GetWindowTextA(c.from, from, sizeof from);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, c.from, c.previous), c.expected)
+        << (c.from ? from : "none") << (c.previous ? " backward" : " forward");
+  }
+  // Without tab stops a control is its own next one.
+  for (HWND stop : {t1, t3, c1, c2}) SetWindowLongA(stop, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, t2, FALSE), t2);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, nullptr, FALSE), nullptr);
+}
+
+TEST_F(DialogManagerTest, InvalidHandlesSetTheLastError) {
+  // As Wine showed: an owner that is no window makes the dialog fail.
+  TestDialogTemplate form(kMainStyle, 0, 0, 100, 50);
+  SetLastError(0);
+  EXPECT_EQ(CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(),
+                                       reinterpret_cast<HWND>(0x12345678), RecordingDialogProc, 0),
+            nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  SetLastError(0);
+  EXPECT_EQ(DefDlgProcA(nullptr, WM_USER, 0, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(DialogManagerTest, ClickOnAnotherPushButtonLeavesTheDefaultFrameWhereTabPutIt) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  HWND other = AddControl("BUTTON", "Other", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 111, 85);
+  ShowAndSettle();
+  SetFocus(check);
+  PostKey(check, WM_KEYDOWN, VK_TAB);
+  PumpDialog(dialog);
+  ASSERT_EQ(GetFocus(), exitButton);
+  EXPECT_EQ(GetWindowLongA(exitButton, GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+  // As Wine showed: a click moves the focus but not the frame, and Enter
+  // then gives the dialog's default command, not the clicked button's.
+  PostMessageA(other, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageA(other, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), other);
+  EXPECT_EQ(GetWindowLongA(exitButton, GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongA(other, GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
+  MessageLog().clear();
+  PostKey(other, WM_KEYDOWN, VK_RETURN);
+  PumpDialog(dialog);
+  ExpectSequence({
+      {"dialog", DM_GETDEFID},
+      {"dialog", WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
+  });
+}
+
 TEST_F(DialogManagerTest, NextTabItemWrapsAroundAndStartsAtTheFirst) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
