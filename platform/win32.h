@@ -256,6 +256,7 @@ typedef struct tagCREATESTRUCTA {
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
 #define WM_USER 0x0400
+#define WM_APP 0x8000
 
 // WM_NCHITTEST and WM_SETCURSOR hit-test codes
 #define HTNOWHERE 0
