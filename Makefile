@@ -37,12 +37,20 @@ test-sanitize: bootstrap
 	@cmake --build build/sanitize -j $(JOBS)
 	@$(SANITIZE_ENV) ctest --test-dir build/sanitize -j $(JOBS) --output-on-failure
 
-# Benchmarks want an optimised build, whatever PRESET says.
+# The benchmarks: one optimised binary with a build of its own (the bench
+# preset), pinned to one processor (BENCH_CPU, the last by default) so that
+# its figures do not wander between cores. The C library's toupper and
+# std::ctype run in a Latin-1 locale made for the run inside the build tree.
+# BENCH_ARGS go to Google Benchmark (for instance --benchmark_filter=raw/).
+BENCH_CPU ?= $(shell echo $$(( $$(nproc) - 1 )))
+BENCH_LOCALES := build/bench/locale
 bench:
 	@bash tools/bootstrap.sh bench
-	@cmake --preset release -DCASEBENCH_BENCHMARKS=ON >/dev/null
-	@cmake --build build/release -j $(JOBS) --target transforms_bench
-	@build/release/perf/transforms_bench
+	@cmake --preset bench >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target transforms_bench
+	@test -d $(BENCH_LOCALES)/en_US.ISO-8859-1 || { mkdir -p $(BENCH_LOCALES) && \
+	  localedef -i en_US -f ISO-8859-1 $(BENCH_LOCALES)/en_US.ISO-8859-1 >/dev/null 2>&1; } || true
+	@LOCPATH=$(CURDIR)/$(BENCH_LOCALES) taskset -c $(BENCH_CPU) build/bench/perf/transforms_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf build

@@ -136,14 +136,15 @@ inline unsigned char MixByte(unsigned char b, const unsigned char*& map,
   return letter ? mapped : b;
 }
 
-// ROT13 of one byte without a branch, so that the compiler can do a block of
-// bytes with vector instructions: b | 0x20 folds 'A'..'Z' onto 'a'..'z' and
+// ROT13 of one byte without a branch, so that the compiler can do many bytes
+// at once with vector instructions: b | 0x20 folds 'A'..'Z' onto 'a'..'z' and
 // nothing else onto them; the first 13 letters move forward 13 places, the
 // others back 13.
 inline unsigned char Rot13Byte(unsigned char b) {
-  unsigned char k = static_cast<unsigned char>((b | 0x20) - 'a');
-  unsigned char step = k < 13 ? 13 : static_cast<unsigned char>(-13);
-  return k < 26 ? static_cast<unsigned char>(b + step) : b;
+  unsigned char folded = b | 0x20;
+  bool letter = folded >= 'a' && folded <= 'z';
+  unsigned char step = folded <= 'm' ? 13 : static_cast<unsigned char>(-13);
+  return letter ? static_cast<unsigned char>(b + step) : b;
 }
 
 }  // namespace
@@ -231,10 +232,5 @@ void mROT13(ByteString& text) {
   std::uint32_t length = text.Length();
   if (length == 0) return;
   unsigned char* p = text.Bytes();
-  unsigned char* const end = p + length;
-  // Blocks of a fixed size, which the compiler turns into vector code.
-  for (; end - p >= 2 * kBlock; p += 2 * kBlock) {
-    for (unsigned i = 0; i < 2 * kBlock; ++i) p[i] = Rot13Byte(p[i]);
-  }
-  for (; p != end; ++p) *p = Rot13Byte(*p);
+  for (std::uint32_t i = 0; i < length; ++i) p[i] = Rot13Byte(p[i]);
 }

@@ -1,88 +1,117 @@
-// Timings of the eight text operations: the five table-driven transforms and
-// the three reference conversions, on the program's sample text (41 bytes)
-// and on longer texts made of it.
+// Timings of the eight text operations side by side with the loops a user
+// might pick instead, on the program's sample (41 bytes) and on 4 KiB and
+// 64 KiB of mixed text, ending with a table of throughput ratios.
 //
-// Each iteration does what one repetition of a timed run does with the
-// operation: a transform copies the input into a work string, rewrites it in
-// place and copies it into the result (both of the same length, so the
-// buffers are reused and nothing is allocated); a reference conversion makes
-// its new string and releases the previous result. The
-// tables are built once, for code page 1252 where the stand-in lets us choose.
+// Per text size:
+// - raw/<operation>: the operation alone. A transform rewrites one string in
+//   place again and again (a case mapping keeps letters letters, so every pass
+//   sees the same pattern of letters and non-letters); a reference conversion
+//   makes its new string each time, as it always does.
+// - apply/<operation>: ApplyOperation as one repetition of a timed run does
+//   it, with the work and result strings kept from one repetition to the
+//   next; its counter "allocs" is the OLE strings made per repetition after
+//   the first.
+// - copies/ByteString: the two copies alone that ApplyOperation makes around
+//   an in-place transform.
+// - peer/<loop>: the peers of peers.h on a string of the same text, and
+//   memcpy, the floor. Each peer's output is checked against the program's
+//   before it is timed.
+//
+// The tables are built for code page 1252.
 #include <benchmark/benchmark.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "bench/operations.h"
 #include "core/byte_string.h"
 #include "core/case_tables.h"
 #include "core/reference_case.h"
-
-#if defined(CASEBENCH_STANDIN)
+#include "perf/bench_text.h"
+#include "perf/peers.h"
+#include "perf/ratio_report.h"
 #include "platform/testing.h"
-#endif
 
 namespace {
 
-using namespace std::string_view_literals;
+const std::vector<unsigned> kSizes = {static_cast<unsigned>(kSampleText.size()), 4096, 65536};
 
-// "Here's some text: Översätt ÉÑÜÅÄÖ éñüåä ö" in code page 1252.
-constexpr std::string_view kSample =
-    "Here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6"sv;
+struct Operation {
+  const char* name;
+  std::int32_t id;
+  void (*inPlace)(ByteString&);
+  ByteString (*convert)(const ByteString&);
+};
+constexpr Operation kOperations[] = {
+    {"mUCASER", kUpperCaseId, mUCASER, nullptr},
+    {"mLCASER", kLowerCaseId, mLCASER, nullptr},
+    {"mTCASER", kToggleCaseId, mTCASER, nullptr},
+    {"mMCASER", kMixedCaseId, mMCASER, nullptr},
+    {"mROT13", kRot13Id, mROT13, nullptr},
+    {"RefUpperCase", kRefUpperCaseId, nullptr, RefUpperCase},
+    {"RefLowerCase", kRefLowerCaseId, nullptr, RefLowerCase},
+    {"RefMixedCase", kRefMixedCaseId, nullptr, RefMixedCase},
+};
 
-// The sample `copies` times over, separated by spaces.
-ByteString Text(long copies) {
-  std::string text;
-  for (long i = 0; i < copies; ++i) {
-    if (i) text += ' ';
-    text += kSample;
+std::string Name(const char* group, const char* operation, unsigned bytes) {
+  return std::string(group) + "/" + operation + "/" + std::to_string(bytes);
+}
+
+void Finish(benchmark::State& state, std::uint32_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
+}
+
+// OLE strings made per iteration since `before`.
+void CountAllocations(benchmark::State& state, long before) {
+  state.counters["allocs"] = benchmark::Counter(
+      static_cast<double>(testing_hooks::OleStringsAllocated() - before),
+      benchmark::Counter::kAvgIterations);
+}
+
+void Raw(benchmark::State& state, const Operation& op, const std::string& text) {
+  ByteString input(text);
+  if (op.inPlace) {
+    for (auto _ : state) {
+      op.inPlace(input);
+      benchmark::DoNotOptimize(input.Bytes());
+      benchmark::ClobberMemory();
+    }
+  } else {
+    ByteString result;
+    long before = testing_hooks::OleStringsAllocated();
+    for (auto _ : state) {
+      result = op.convert(input);
+      benchmark::DoNotOptimize(result.Bytes());
+      benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
   }
-  return ByteString(text);
+  Finish(state, input.Length());
 }
 
-void EnsureTables() {
-  static bool built = [] {
-#if defined(CASEBENCH_STANDIN)
-    testing_hooks::SetCodePage(1252);
-#endif
-    BuildCaseTables();
-    return true;
-  }();
-  (void)built;
-}
-
-template <void (*Transform)(ByteString&)>
-void InPlace(benchmark::State& state) {
-  EnsureTables();
-  const ByteString input = Text(state.range(0));
-  ByteString work = input;
-  ByteString result = input;
+void Apply(benchmark::State& state, const Operation& op, const std::string& text) {
+  const ByteString input(text);
+  ByteString work, result;
+  // The first repetition of a timed run makes the work and result strings.
+  ApplyOperation(op.id, input, work, result);
+  long before = testing_hooks::OleStringsAllocated();
   for (auto _ : state) {
-    work = input;
-    Transform(work);
-    result = work;
+    ApplyOperation(op.id, input, work, result);
     benchmark::DoNotOptimize(result.Bytes());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * input.Length());
+  CountAllocations(state, before);
+  Finish(state, input.Length());
 }
 
-template <ByteString (*Convert)(const ByteString&)>
-void Reference(benchmark::State& state) {
-  const ByteString input = Text(state.range(0));
-  ByteString result;
-  for (auto _ : state) {
-    result = Convert(input);
-    benchmark::DoNotOptimize(result.Bytes());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * input.Length());
-}
-
-// The two copies alone: what every transform's figure includes.
-void CopyOnly(benchmark::State& state) {
-  const ByteString input = Text(state.range(0));
-  ByteString work = input;
-  ByteString result = input;
+void Copies(benchmark::State& state, const std::string& text) {
+  const ByteString input(text);
+  ByteString work = input, result = input;
   for (auto _ : state) {
     work = input;
     benchmark::DoNotOptimize(work.Bytes());
@@ -90,20 +119,156 @@ void CopyOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(result.Bytes());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * input.Length());
+  Finish(state, input.Length());
 }
 
-// 1 copy: the 41-byte sample; 100: about 4 KB; 25000: about 1 MB.
-#define CASEBENCH_SIZES Arg(1)->Arg(100)->Arg(25000)
+// A peer that rewrites `length` bytes in place.
+using PeerLoop = std::function<void(unsigned char*, std::uint32_t)>;
 
-BENCHMARK(CopyOnly)->CASEBENCH_SIZES;
-BENCHMARK(InPlace<mUCASER>)->Name("mUCASER")->CASEBENCH_SIZES;
-BENCHMARK(InPlace<mLCASER>)->Name("mLCASER")->CASEBENCH_SIZES;
-BENCHMARK(InPlace<mMCASER>)->Name("mMCASER")->CASEBENCH_SIZES;
-BENCHMARK(InPlace<mTCASER>)->Name("mTCASER")->CASEBENCH_SIZES;
-BENCHMARK(InPlace<mROT13>)->Name("mROT13")->CASEBENCH_SIZES;
-BENCHMARK(Reference<RefUpperCase>)->Name("RefUpperCase")->CASEBENCH_SIZES;
-BENCHMARK(Reference<RefLowerCase>)->Name("RefLowerCase")->CASEBENCH_SIZES;
-BENCHMARK(Reference<RefMixedCase>)->Name("RefMixedCase")->CASEBENCH_SIZES;
+void Peer(benchmark::State& state, const PeerLoop& loop, const std::string& text) {
+  ByteString bytes(text);
+  for (auto _ : state) {
+    loop(bytes.Bytes(), bytes.Length());
+    benchmark::DoNotOptimize(bytes.Bytes());
+    benchmark::ClobberMemory();
+  }
+  Finish(state, bytes.Length());
+}
+
+void Memcpy(benchmark::State& state, const std::string& text) {
+  const ByteString input(text);
+  ByteString copy = input;
+  for (auto _ : state) {
+    std::memcpy(copy.Bytes(), input.Bytes(), input.Length());
+    benchmark::DoNotOptimize(copy.Bytes());
+    benchmark::ClobberMemory();
+  }
+  Finish(state, input.Length());
+}
+
+void Abseil(benchmark::State& state, const std::string& text) {
+  std::string copy = text;
+  for (auto _ : state) {
+    AbslToUpper(copy);
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  Finish(state, static_cast<std::uint32_t>(text.size()));
+}
+
+// A peer's output agrees with the program's where both map a byte; a peer
+// that knows fewer letters (ASCII only, or Latin-1 where code page 1252 has
+// more) may leave a byte from 0x80 up as it was.
+bool Agrees(const std::string& input, const std::string& peer, const std::string& ours) {
+  if (peer.size() != ours.size()) return false;
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    if (peer[i] == ours[i]) continue;
+    if (static_cast<unsigned char>(input[i]) >= 0x80 && peer[i] == input[i]) continue;
+    return false;
+  }
+  return true;
+}
+
+std::string Ours(void (*transform)(ByteString&), const std::string& text) {
+  ByteString s(text);
+  transform(s);
+  return std::string(s.View());
+}
+
+std::string Run(const PeerLoop& loop, const std::string& text) {
+  ByteString s(text);
+  loop(s.Bytes(), s.Length());
+  return std::string(s.View());
+}
+
+// Exits when a peer does not do the job it is measured on.
+void CheckPeer(const char* name, const std::string& text, const std::string& peer,
+               void (*transform)(ByteString&), bool exact) {
+  std::string ours = Ours(transform, text);
+  bool ok = exact ? peer == ours : Agrees(text, peer, ours);
+  if (!ok) {
+    std::fprintf(stderr, "peer %s does not agree with the program's output on %zu bytes\n", name,
+                 text.size());
+    std::exit(2);
+  }
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  testing_hooks::SetCodePage(1252);
+  BuildCaseTables();
+
+  std::string localeName;
+  std::locale latin1 = Latin1Locale(localeName);
+  if (!localeName.empty()) std::setlocale(LC_CTYPE, localeName.c_str());
+  std::string localeNote = localeName.empty() ? "ASCII only (no Latin-1 locale could be made)"
+                                              : "Latin-1 locale " + localeName;
+  const std::ctype<char>& facet = std::use_facet<std::ctype<char>>(latin1);
+
+  // The obvious loop's table: the program's upper-case table, entry 0 kept
+  // for the loop with the zero test and 0 for the one without.
+  static unsigned char upper[256], upperZero[256];
+  std::memcpy(upper, upperTable.Bytes(), 256);
+  std::memcpy(upperZero, upper, 256);
+  upperZero[0] = 0;
+
+  struct NamedPeer {
+    const char* name;
+    PeerLoop loop;
+    void (*checkedAgainst)(ByteString&);
+    bool exact;
+  };
+  const NamedPeer peers[] = {
+      {"TableLoop", [](unsigned char* p, std::uint32_t n) { TableLoop(p, n, upper); }, mUCASER,
+       true},
+      {"TableLoopNoZeroTest",
+       [](unsigned char* p, std::uint32_t n) { TableLoopNoZeroTest(p, n, upperZero); }, mUCASER,
+       true},
+      {"ctype::toupper",
+       [&facet](unsigned char* p, std::uint32_t n) { CtypeToUpper(p, n, facet); }, mUCASER,
+       false},
+      {"toupper", CToUpperLoop, mUCASER, false},
+      {"Rot13Loop", Rot13Loop, mROT13, true},
+  };
+
+  for (unsigned bytes : kSizes) {
+    const std::string text = BenchText(bytes);
+    for (const NamedPeer& peer : peers)
+      CheckPeer(peer.name, text, Run(peer.loop, text), peer.checkedAgainst, peer.exact);
+    std::string abseil = text;
+    AbslToUpper(abseil);
+    CheckPeer("absl::AsciiStrToUpper", text, abseil, mUCASER, false);
+
+    for (const Operation& op : kOperations) {
+      benchmark::RegisterBenchmark(Name("raw", op.name, bytes).c_str(), Raw, op, text);
+    }
+    for (const Operation& op : kOperations) {
+      benchmark::RegisterBenchmark(Name("apply", op.name, bytes).c_str(), Apply, op, text);
+    }
+    benchmark::RegisterBenchmark(Name("copies", "ByteString", bytes).c_str(), Copies, text);
+    benchmark::RegisterBenchmark(Name("peer", "memcpy", bytes).c_str(), Memcpy, text);
+    for (const NamedPeer& peer : peers) {
+      benchmark::RegisterBenchmark(Name("peer", peer.name, bytes).c_str(), Peer, peer.loop, text);
+    }
+    benchmark::RegisterBenchmark(Name("peer", "absl::AsciiStrToUpper", bytes).c_str(), Abseil,
+                                 text);
+  }
+
+  // Medians of five short runs unless the command line says otherwise.
+  std::vector<char*> args = {argv[0]};
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char minTime[] = "--benchmark_min_time=0.1";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.end(), {repetitions, minTime, aggregatesOnly});
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatioTable(reporter.Results(), kSizes, localeNote);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,6 +4,13 @@
 // terminating zero character (two zero bytes); the string's handle points at
 // the first byte, just past the count. Code above relies on that layout: the
 // count sits at offset -4 and the bytes are always followed by a 0 byte.
+//
+// The bytes of every string start on a 64-byte boundary. Copying one string
+// into another then always goes between two addresses that are a multiple of
+// 64 bytes apart: the processor's copy is slow when the destination lies a
+// few bytes past the source modulo 4 KiB (its loads seem to wait on the
+// stores just made), and with the heap's own 16-byte alignment whether two
+// strings fall at such a distance would depend on where the heap put them.
 #include <cstdlib>
 #include <cstring>
 
@@ -14,9 +21,13 @@ namespace {
 
 constexpr std::size_t kPrefix = sizeof(std::uint32_t);
 constexpr std::size_t kTerminator = sizeof(OLECHAR);
+// The bytes start this far into their block, which is aligned to it too; the
+// count sits in the last four bytes before them.
+constexpr std::size_t kAlignment = 64;
 
 int oleAllocFailures = 0;
 int openOleStrings = 0;
+long oleStringsAllocated = 0;
 int comInitializations = 0;
 
 }  // namespace
@@ -26,12 +37,14 @@ BSTR WINAPI SysAllocStringByteLen(LPCSTR bytes, UINT length) {
     --oleAllocFailures;
     return nullptr;
   }
-  if (length > 0xFFFFFFFFu - kPrefix - kTerminator) return nullptr;
-  auto* block = static_cast<unsigned char*>(std::malloc(kPrefix + length + kTerminator));
+  if (length > 0xFFFFFFFFu - kAlignment - kTerminator - (kAlignment - 1)) return nullptr;
+  // aligned_alloc wants a size that is a multiple of the alignment.
+  std::size_t size = (kAlignment + length + kTerminator + kAlignment - 1) / kAlignment * kAlignment;
+  auto* block = static_cast<unsigned char*>(std::aligned_alloc(kAlignment, size));
   if (!block) return nullptr;
+  unsigned char* chars = block + kAlignment;
   std::uint32_t count = length;
-  std::memcpy(block, &count, kPrefix);
-  unsigned char* chars = block + kPrefix;
+  std::memcpy(chars - kPrefix, &count, kPrefix);
   // A NULL source asks for an uninitialised string; zeros keep it predictable.
   if (bytes)
     std::memcpy(chars, bytes, length);
@@ -39,12 +52,13 @@ BSTR WINAPI SysAllocStringByteLen(LPCSTR bytes, UINT length) {
     std::memset(chars, 0, length);
   std::memset(chars + length, 0, kTerminator);
   ++openOleStrings;
+  ++oleStringsAllocated;
   return reinterpret_cast<BSTR>(chars);
 }
 
 void WINAPI SysFreeString(BSTR string) {
   if (!string) return;
-  std::free(reinterpret_cast<unsigned char*>(string) - kPrefix);
+  std::free(reinterpret_cast<unsigned char*>(string) - kAlignment);
   --openOleStrings;
 }
 
@@ -70,6 +84,8 @@ namespace testing_hooks {
 void FailNextOleAllocations(int count) { oleAllocFailures = count; }
 
 int OpenOleStrings() { return openOleStrings; }
+
+long OleStringsAllocated() { return oleStringsAllocated; }
 
 int ComInitializations() { return comInitializations; }
 

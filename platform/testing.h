@@ -25,6 +25,8 @@ void OnCharacterFunction(void (*hook)());
 void FailNextOleAllocations(int count);
 // OLE strings allocated and not yet freed.
 int OpenOleStrings();
+// OLE strings allocated since the process started.
+long OleStringsAllocated();
 // CoInitialize calls not yet balanced by CoUninitialize.
 int ComInitializations();
 

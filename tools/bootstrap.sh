@@ -15,7 +15,10 @@ packages=(
   xdotool                     #   real mouse and keyboard input on it,
   imagemagick                 #   and screenshots of what it shows
 )
-[ "${1:-}" = bench ] && packages+=(libbenchmark-dev)  # Google Benchmark
+# The benchmarks: Google Benchmark; Abseil, whose AsciiStrToUpper is one of
+# the loops the transforms are measured against; and the locale sources from
+# which the run makes a Latin-1 locale for the C library's toupper.
+[ "${1:-}" = bench ] && packages+=(libbenchmark-dev libabsl-dev locales)
 
 missing=()
 for p in "${packages[@]}"; do
