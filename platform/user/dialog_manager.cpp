@@ -263,17 +263,6 @@ HWND NextGroupItem(HWND dialog, HWND control, bool previous) {
   return nullptr;
 }
 
-// Where a key moves the focus: a dialog is asked with WM_NEXTDLGCTL, which
-// also moves the default button; any other window knows no such message, and
-// the focus moves directly.
-void MoveFocusByKey(HWND dialog, HWND target) {
-  if (target == nullptr) return;
-  if (FindDialog(dialog) != nullptr)
-    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
-  else
-    FocusControl(dialog, target, false);
-}
-
 void HandleEnter(HWND dialog) {
   // The focused push button is the default one only while it looks so (the
   // dialog manager made it so when it moved the focus there).
@@ -693,12 +682,16 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
         case VK_TAB: {
           if (code & DLGC_WANTTAB) break;
           bool previous = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+          // A dialog is asked with WM_NEXTDLGCTL, which also moves the default
+          // button; a window that is no dialog knows no such message, and Tab
+          // moves its focus directly.
           if (FindDialog(dialog) != nullptr) {
             SendMessageA(dialog, WM_NEXTDLGCTL, previous ? 1 : 0, 0);
           } else {
             HWND focus = GetFocus();
-            MoveFocusByKey(dialog, GetNextDlgTabItem(dialog, IsInside(dialog, focus) ? focus : nullptr,
-                                                     previous ? TRUE : FALSE));
+            HWND next = GetNextDlgTabItem(dialog, IsInside(dialog, focus) ? focus : nullptr,
+                                          previous ? TRUE : FALSE);
+            if (next != nullptr) FocusControl(dialog, next, false);
           }
           return TRUE;
         }
@@ -717,7 +710,10 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
           bool previous = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
           HWND next = focus ? NextGroupItem(dialog, focus, previous)
                             : GetNextDlgTabItem(dialog, nullptr, FALSE);
-          MoveFocusByKey(dialog, next);
+          // Arrows always ask with WM_NEXTDLGCTL, so they move nothing in a
+          // window that is no dialog.
+          if (next != nullptr)
+            SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
           return TRUE;
         }
         default:

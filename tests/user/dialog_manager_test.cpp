@@ -946,6 +946,13 @@ TEST_F(DialogManagerTest, KeyboardInterfaceOfAPlainWindowMovesTheFocusAndSendsCo
   PostKey(second, WM_KEYDOWN, VK_TAB);
   PumpDialog(dialog);
   EXPECT_EQ(GetFocus(), text);
+  // An arrow asks with WM_NEXTDLGCTL all the same, and so moves nothing here.
+  SetFocus(first);
+  MessageLog().clear();
+  PostKey(first, WM_KEYDOWN, VK_DOWN);
+  PumpDialog(dialog);
+  ExpectSequence({{"plain", WM_NEXTDLGCTL, AsWParam(second), TRUE}});
+  EXPECT_EQ(GetFocus(), first);
   // Enter on a push button that never became the default sends IDOK, Esc
   // IDCANCEL; neither names a window.
   SetFocus(second);
