@@ -76,5 +76,8 @@ void ClearMessageBoxCalls();
 // The system cursor (IDC_ number) that the headless display shows; 0 when
 // the cursor is hidden.
 int HeadlessShownCursor();
+// The DPI that the headless display reports (96 by default); the non-client
+// metrics follow it, the fonts measured so far keep theirs.
+void SetHeadlessDpi(int dpi);
 
 }  // namespace testing_hooks

@@ -127,6 +127,22 @@ typedef struct tagMSG {
   POINT pt;
 } MSG, *LPMSG;
 
+// What WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED carry.
+typedef struct tagWINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
+
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+
 typedef struct _SYSTEMTIME {
   WORD wYear;
   WORD wMonth;
@@ -223,6 +239,7 @@ typedef struct tagCREATESTRUCTA {
 #define WM_GETDLGCODE 0x0087
 #define WM_NCMOUSEMOVE 0x00A0
 #define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
 #define WM_NCMBUTTONDBLCLK 0x00A9
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -250,6 +267,9 @@ typedef struct tagCREATESTRUCTA {
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CAPTURECHANGED 0x0215
+#define WM_MOVING 0x0216
+#define WM_ENTERSIZEMOVE 0x0231
+#define WM_EXITSIZEMOVE 0x0232
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
 #define WM_PASTE 0x0302
@@ -262,6 +282,9 @@ typedef struct tagCREATESTRUCTA {
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2
+#define HTSYSMENU 3
+#define HTHSCROLL 6
+#define HTVSCROLL 7
 #define HTTRANSPARENT (-1)
 #define HTERROR (-2)
 #define HTLEFT 10
@@ -272,6 +295,12 @@ typedef struct tagCREATESTRUCTA {
 #define HTBOTTOM 15
 #define HTBOTTOMLEFT 16
 #define HTBOTTOMRIGHT 17
+#define HTBORDER 18
+#define HTCLOSE 20
+
+// WM_MOUSEACTIVATE answers
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
 
 // WM_ACTIVATE states
 #define WA_INACTIVE 0
@@ -284,6 +313,7 @@ typedef struct tagCREATESTRUCTA {
 #define SIZE_MAXIMIZED 2
 
 // WM_SYSCOMMAND
+#define SC_MOVE 0xF010
 #define SC_CLOSE 0xF060
 
 // Mouse key state
@@ -525,6 +555,23 @@ typedef struct tagCREATESTRUCTA {
 // System metrics and parameters
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
+#define SM_CXSIZE 30
+#define SM_CYSIZE 31
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
 #define SPI_GETWORKAREA 0x0030
 
 // ---------------------------------------------------------------------------

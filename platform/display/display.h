@@ -40,6 +40,8 @@ struct DisplayBackend {
   // Called whenever the queue is polled: turns pending real input into posted
   // messages. Never waits.
   void (*PollInput)();
+  // The screen's dots per inch (96 when unknown).
+  int (*Dpi)();
 };
 
 // The display in use (the headless one until another is chosen).

@@ -4,9 +4,10 @@
 // Its metrics are fixed so that every pixel figure is predictable:
 // - the screen is 1024 x 768 pixels; the work area is the screen minus a task
 //   bar of 30 pixels at the bottom (0, 0, 1024, 738);
+// - it has 96 dots per inch unless a test sets another DPI;
 // - every typeface measures like MS Sans Serif at 96 dots per inch: 8 points
 //   are 6 pixels of average character width and 13 pixels of height, other
-//   sizes scale from these with rounding (at least 1 pixel);
+//   sizes (and other DPIs) scale from these with rounding (at least 1 pixel);
 // - text is as wide as its byte count times the average character width.
 // It paints nothing and produces no input; the cursor it "shows" is kept so
 // that tests can ask for it.
@@ -23,12 +24,15 @@ int ScaledRounded(int value, int numerator, int denominator) {
 }
 
 int shownCursorId = 32512;  // the arrow, as on a fresh screen
+int headlessDpi = 96;
 
 RECT HeadlessScreen() { return RECT{0, 0, 1024, 768}; }
 RECT HeadlessWorkArea() { return RECT{0, 0, 1024, 738}; }
 
 DisplayFontMetrics HeadlessMeasureFont(const char*, int pointSize) {
   if (pointSize <= 0) pointSize = 8;
+  // At another DPI a font measures as the 96-dpi one of as many pixels.
+  pointSize = ScaledRounded(pointSize, headlessDpi, 96);
   DisplayFontMetrics metrics;
   metrics.averageWidth = ScaledRounded(pointSize, 6, 8);
   metrics.height = ScaledRounded(pointSize, 13, 8);
@@ -45,6 +49,7 @@ void HeadlessWindowEvent(HWND) {}
 void HeadlessWindowShown(HWND, bool) {}
 void HeadlessShowCursor(int systemCursorId) { shownCursorId = systemCursorId; }
 void HeadlessPollInput() {}
+int HeadlessDpi() { return headlessDpi; }
 
 }  // namespace
 
@@ -52,10 +57,13 @@ const DisplayBackend kHeadlessDisplay = {
     "headless",          HeadlessScreen,      HeadlessWorkArea,    HeadlessMeasureFont,
     HeadlessMeasureText, HeadlessWindowEvent, HeadlessWindowEvent, HeadlessWindowShown,
     HeadlessWindowEvent, HeadlessWindowEvent, HeadlessShowCursor,  HeadlessPollInput,
+    HeadlessDpi,
 };
 
 namespace testing_hooks {
 
 int HeadlessShownCursor() { return shownCursorId; }
+
+void SetHeadlessDpi(int dpi) { headlessDpi = dpi > 0 ? dpi : 96; }
 
 }  // namespace testing_hooks

@@ -1,6 +1,6 @@
-// The stand-in's fonts: a handle per typeface and point size, with the metrics
-// that the display reports for it. Fonts are never freed; a program makes a
-// handful of them.
+// The stand-in's fonts: a handle per typeface, point size and system DPI, with
+// the metrics that the display reports for it. Fonts are never freed; a
+// program makes a handful of them.
 #include <memory>
 
 #include "platform/user/window_system.h"
@@ -13,12 +13,14 @@ constexpr std::uintptr_t kFontHandleBase = 0x40000;
 }  // namespace
 
 HFONT FontHandleFor(const std::string& face, int pointSize) {
+  int dpi = SystemDpi();
   for (std::size_t i = 0; i < fonts.size(); ++i)
-    if (fonts[i]->face == face && fonts[i]->pointSize == pointSize)
+    if (fonts[i]->face == face && fonts[i]->pointSize == pointSize && fonts[i]->dpi == dpi)
       return reinterpret_cast<HFONT>(kFontHandleBase + 4 * (i + 1));
   auto font = std::make_unique<FontInfo>();
   font->face = face;
   font->pointSize = pointSize;
+  font->dpi = dpi;
   font->metrics = CurrentDisplay().MeasureFont(face.c_str(), pointSize);
   fonts.push_back(std::move(font));
   return reinterpret_cast<HFONT>(kFontHandleBase + 4 * fonts.size());

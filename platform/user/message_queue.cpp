@@ -14,6 +14,9 @@
 namespace {
 
 std::deque<MSG> postedMessages;
+// Where the mouse was last seen, in screen coordinates: what every message
+// posted since carries in its pt, as on Windows.
+POINT cursorPosition{0, 0};
 bool quitPosted = false;
 int quitCode = 0;
 
@@ -67,6 +70,17 @@ void SendSetCursorFor(const MSG& msg) {
                MAKELPARAM(hitTest, mouseMessage));
 }
 
+// A press of the left button on a window whose top-level window is not the
+// active one activates it (WM_MOUSEACTIVATE first), as Windows does when it
+// takes the press from the queue.
+void ActivateForButtonPress(const MSG& msg) {
+  if (msg.hwnd == nullptr || !IsWindowVisible(msg.hwnd)) return;
+  if (msg.message == WM_LBUTTONDOWN)
+    ActivateOnButtonDown(msg.hwnd, msg.message, HTCLIENT);
+  else if (msg.message == WM_NCLBUTTONDOWN)
+    ActivateOnButtonDown(msg.hwnd, msg.message, static_cast<int>(msg.wParam));
+}
+
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
   if (window == reinterpret_cast<HWND>(-1)) {
     if (msg.hwnd != nullptr) return false;
@@ -84,53 +98,8 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   msg.wParam = wParam;
   msg.lParam = lParam;
   msg.time = GetTickCount();
+  msg.pt = cursorPosition;
   return msg;
-}
-
-// The character a key makes on a US keyboard, or 0 for none.
-int CharacterOfKey(WPARAM key, bool shift, bool control) {
-  if (key >= 'A' && key <= 'Z') {
-    if (control) return static_cast<int>(key - 'A' + 1);
-    return shift ? static_cast<int>(key) : static_cast<int>(key - 'A' + 'a');
-  }
-  if (control) return key == VK_RETURN ? '\n' : 0;  // Ctrl+Enter is a line feed
-  if (key >= '0' && key <= '9') return shift ? ")!@#$%^&*("[key - '0'] : static_cast<int>(key);
-  switch (key) {
-    case VK_SPACE:
-      return ' ';
-    case VK_RETURN:
-      return '\r';
-    case VK_BACK:
-      return '\b';
-    case VK_TAB:
-      return '\t';
-    case VK_ESCAPE:
-      return 0x1B;
-    case 0xBA:
-      return shift ? ':' : ';';
-    case 0xBB:
-      return shift ? '+' : '=';
-    case 0xBC:
-      return shift ? '<' : ',';
-    case 0xBD:
-      return shift ? '_' : '-';
-    case 0xBE:
-      return shift ? '>' : '.';
-    case 0xBF:
-      return shift ? '?' : '/';
-    case 0xC0:
-      return shift ? '~' : '`';
-    case 0xDB:
-      return shift ? '{' : '[';
-    case 0xDC:
-      return shift ? '|' : '\\';
-    case 0xDD:
-      return shift ? '}' : ']';
-    case 0xDE:
-      return shift ? '"' : '\'';
-    default:
-      return 0;
-  }
 }
 
 }  // namespace
@@ -142,6 +111,11 @@ void DropPostedMessages(HWND window) {
     else
       ++it;
   }
+}
+
+BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
+  cursorPosition = screen;
+  return PostMessageA(window, message, wParam, lParam);
 }
 
 void PostMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -175,6 +149,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     if (remove & PM_REMOVE) {
       postedMessages.erase(it);
       NoteRetrieved(found);
+      ActivateForButtonPress(found);
       // Only taking the message out counts: a look with PM_NOREMOVE leaves
       // the cursor alone.
       SendSetCursorFor(found);

@@ -14,14 +14,6 @@
 
 namespace {
 
-// Non-client metrics of a classic 96-dpi desktop.
-constexpr int kCaptionHeight = 18;
-constexpr int kDialogFrame = 3;
-constexpr int kSizingFrame = 4;
-constexpr int kBorder = 1;
-constexpr int kClientEdge = 2;
-constexpr int kScrollBarWidth = 17;
-
 // Window handles are small even numbers that are never reused, so a stale
 // handle stays invalid and every handle fits a 32-bit window long.
 std::uintptr_t nextHandle = 0x10010;
@@ -350,25 +342,6 @@ bool IsSelfOrDescendant(HWND ancestor, HWND child) {
   return false;
 }
 
-RECT NonClientInsets(DWORD style, DWORD exStyle) {
-  int frame = 0;
-  if (style & WS_THICKFRAME)
-    frame = kSizingFrame;
-  // DS_MODALFRAME is a dialog style; in a child the same bit belongs to the
-  // control class (SS_NOPREFIX, ES_AUTOHSCROLL, ...).
-  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME) ||
-           (!(style & WS_CHILD) && (style & DS_MODALFRAME)))
-    frame = kDialogFrame;
-  else if (style & WS_BORDER)
-    frame = kBorder;
-  if (exStyle & WS_EX_CLIENTEDGE) frame += kClientEdge;
-  RECT insets{frame, frame, frame, frame};
-  if ((style & WS_CAPTION) == WS_CAPTION) insets.top += kCaptionHeight;
-  if (style & WS_VSCROLL) insets.right += kScrollBarWidth;
-  if (style & WS_HSCROLL) insets.bottom += kScrollBarWidth;
-  return insets;
-}
-
 POINT ClientOriginOnScreen(HWND window) {
   long long x = 0, y = 0;
   for (WindowInfo* info = FindWindowInfo(window); info != nullptr;
@@ -406,6 +379,45 @@ void ActivateWindow(HWND window, bool moveFocus) {
   if (moveFocus && activeWindow == window && info != nullptr && !(info->style & WS_MINIMIZE) &&
       (focusWindow == nullptr || TopLevelOf(focusWindow) != window))
     SetFocus(window);
+}
+
+void MoveTopLevelWindow(HWND window, int x, int y) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || (info->rect.left == x && info->rect.top == y)) return;
+  WINDOWPOS position{window,
+                     nullptr,
+                     x,
+                     y,
+                     info->rect.right - info->rect.left,
+                     info->rect.bottom - info->rect.top,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
+  SendMessageA(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+  if ((info = FindWindowInfo(window)) == nullptr) return;
+  info->rect = RECT{x, y, x + position.cx, y + position.cy};
+  CurrentDisplay().WindowMoved(window);
+  SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+}
+
+void FollowScreenMove(HWND window, int x, int y) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || info->parent != nullptr || window == WindowBeingMoved()) return;
+  MoveTopLevelWindow(window, x, y);
+}
+
+void FollowScreenActivation(HWND window) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (window != nullptr && (info == nullptr || info->parent != nullptr ||
+                            !(info->style & WS_VISIBLE) || (info->style & WS_DISABLED)))
+    return;
+  ActivateWindow(window);
+}
+
+void ActivateOnButtonDown(HWND target, UINT message, int hitTest) {
+  HWND top = TopLevelOf(target);
+  if (top == nullptr || top == activeWindow || !IsWindowEnabled(top)) return;
+  LRESULT answer = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                MAKELPARAM(hitTest, message));
+  if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(top)) ActivateWindow(top);
 }
 
 void RequestRepaint(HWND window) {
@@ -917,7 +929,26 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
+      if ((wParam & 0xFFF0) == SC_MOVE) SystemMoveCommand(window, lParam);
       return 0;
+    case WM_NCLBUTTONDOWN:
+      NonClientButtonDown(window, static_cast<int>(wParam), lParam);
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      // Windows tells of the new place and size from here.
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (position == nullptr) return 0;
+      if (!(position->flags & SWP_NOMOVE)) {
+        RECT insets = NonClientInsets(info->style, info->exStyle);
+        SendMessageA(window, WM_MOVE, 0,
+                     MAKELPARAM(position->x + insets.left, position->y + insets.top));
+      }
+      if (!(position->flags & SWP_NOSIZE) && FindWindowInfo(window) != nullptr) {
+        RECT client = ClientRectOf(FindWindowInfo(window));
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+      }
+      return 0;
+    }
     case WM_SYSKEYDOWN:
       // Alt+F4 closes the top-level window through its system command.
       if (wParam == VK_F4) PostMessageA(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -938,9 +969,14 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       SetCursorForHitTest(reinterpret_cast<HWND>(wParam), static_cast<short>(LOWORD(lParam)));
       return FALSE;
     case WM_NCHITTEST:
-      return HTCLIENT;
+      return NonClientHitTest(
+          window, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
     case WM_MOUSEACTIVATE:
-      return 1;  // MA_ACTIVATE
+      // A child leaves the answer to its parent when the parent has one.
+      if ((info->style & WS_CHILD) && info->parent != nullptr)
+        if (LRESULT answer = SendMessageA(info->parent, WM_MOUSEACTIVATE, wParam, lParam))
+          return answer;
+      return MA_ACTIVATE;
     default:
       return 0;
   }

@@ -51,8 +51,6 @@ WindowInfo* FindWindowInfo(HWND window);
 HWND TopLevelOf(HWND window);
 // True when `child` is `ancestor` or lies below it.
 bool IsSelfOrDescendant(HWND ancestor, HWND child);
-// The client rectangle's offset inside the window rectangle, by the styles.
-RECT NonClientInsets(DWORD style, DWORD exStyle);
 // The screen position of the window's client area.
 POINT ClientOriginOnScreen(HWND window);
 // Makes `window` the active top-level window, sending WM_NCACTIVATE and
@@ -60,6 +58,21 @@ POINT ClientOriginOnScreen(HWND window);
 // with `moveFocus`, the focus then goes into the new window if it is not
 // there yet (SetFocus, which places the focus itself, asks without).
 void ActivateWindow(HWND window, bool moveFocus = true);
+// Moves a top-level window as Windows does for SetWindowPos with
+// SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE: WM_WINDOWPOSCHANGING, the
+// display told, WM_WINDOWPOSCHANGED (whose default handling sends WM_MOVE).
+void MoveTopLevelWindow(HWND window, int x, int y);
+// A display reports that the screen (a window manager, the user through it)
+// moved a top-level window or gave one of them the keyboard (null: a window of
+// another program took it): the window system follows, so that its rectangles
+// and its active window are what the screen shows. A move of the window that
+// the window system itself is moving is ignored.
+void FollowScreenMove(HWND window, int x, int y);
+void FollowScreenActivation(HWND window);
+// What Windows does when it takes a button press for `target` from the queue
+// while its top-level window is not active: WM_MOUSEACTIVATE, and activation
+// when the answer asks for it.
+void ActivateOnButtonDown(HWND target, UINT message, int hitTest);
 // Asks the display to paint the window again.
 void RequestRepaint(HWND window);
 // Where a display sends real keyboard input: the focus, or the active window
@@ -72,13 +85,75 @@ HWND KeyboardInputTarget();
 // coordinates.
 HWND MouseInputTarget(POINT screen, POINT* client);
 
+// --- non-client area (non_client.cpp) -------------------------------------------
+
+// Where the parts of a window's non-client area lie, in window coordinates
+// (0, 0 at the top left of the window rectangle); a part that the window
+// lacks is an empty rectangle.
+struct NonClientLayout {
+  int frame;      // width of the outer frame (border, dialog or sizing frame)
+  bool sizing;    // the frame is a sizing frame
+  RECT caption;   // the caption bar, without the line below it
+  RECT systemMenu;   // where the system-menu icon answers the mouse
+  RECT icon;         // the small icon as drawn
+  RECT closeBox;     // where the close button answers the mouse
+  RECT closeButton;  // the close button as drawn
+  RECT clientEdge;   // the sunken edge's outer rectangle
+  RECT verticalScroll;
+  RECT horizontalScroll;
+  RECT client;
+};
+NonClientLayout LayoutNonClient(DWORD style, DWORD exStyle, int width, int height);
+// Width of the outer frame that the styles give.
+int FrameWidthOf(DWORD style, DWORD exStyle);
+// The client rectangle's offset inside the window rectangle, by the styles.
+RECT NonClientInsets(DWORD style, DWORD exStyle);
+// What WM_NCHITTEST answers by default for a screen point.
+int NonClientHitTest(HWND window, POINT screen);
+// The default handling of WM_NCLBUTTONDOWN and of WM_SYSCOMMAND SC_MOVE.
+void NonClientButtonDown(HWND window, int hitTest, LPARAM screenPoint);
+void SystemMoveCommand(HWND window, LPARAM screenPoint);
+// The window that SC_MOVE is moving, and the one whose close button is held
+// down (for painting it pressed); null when none.
+HWND WindowBeingMoved();
+HWND PressedCloseBox();
+// The thumb of a text box's vertical scroll bar whose track (between the
+// arrows) is `track` pixels long: its top within the track and its height;
+// a height of 0 when there is nothing to scroll.
+void ScrollBarThumb(HWND window, int track, int* top, int* height);
+// Where a display sends a real mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN or
+// WM_LBUTTONUP) at a screen point: to the window under it (or with the
+// capture) in client coordinates, or as the non-client message with the
+// hit-test code where WM_NCHITTEST answers other than HTCLIENT. False when no
+// window took it.
+bool PostMouseInput(UINT message, WPARAM keys, POINT screen);
+
+// --- system metrics (system_metrics.cpp) ----------------------------------------
+
+// The system DPI (96 when the display does not know it) and a size of the
+// 96-dpi desktop scaled to it.
+int SystemDpi();
+int ScaleToDpi(int pixelsAt96Dpi);
+
 // --- message queue (message_queue.cpp) ---------------------------------------
 
 // Drops every posted message addressed to `window` (it is being destroyed).
 void DropPostedMessages(HWND window);
+// Posts a display's mouse message, the mouse being at `screen`: that message
+// and those posted after it carry the position in their pt.
+BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
 // Posts a message ahead of everything already queued (the characters that
 // TranslateMessage makes are read before later input).
 void PostMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- keyboard layout (keyboard_layout.cpp) ----------------------------------------
+
+// The character that a virtual key makes on the US layout, as TranslateMessage
+// gives it (control characters with Ctrl), or 0 for none.
+int CharacterOfKey(WPARAM key, bool shift, bool control);
+// The virtual key of the US layout that makes a printable ASCII character
+// (with or without Shift), or 0 for none.
+int VirtualKeyOfCharacter(char32_t character);
 
 // --- cursors (cursor.cpp) ------------------------------------------------------
 
@@ -92,10 +167,12 @@ void SetCursorForHitTest(HWND window, int hitTest);
 struct FontInfo {
   std::string face;
   int pointSize;
+  int dpi;  // the system DPI it was made for
   DisplayFontMetrics metrics;
 };
 
-// A handle for the face at that size; the same pair always gives the same handle.
+// A handle for the face at that size and the system DPI; the same face, size
+// and DPI always give the same handle.
 HFONT FontHandleFor(const std::string& face, int pointSize);
 // The font behind a handle, or null.
 const FontInfo* FindFont(HFONT font);

@@ -13,7 +13,7 @@ program=$1
 caption='Vantrel asm ANSI String handling routines'
 # The dialog's frame and caption, in pixels (the classic 96-dpi metrics).
 frame=3
-captionHeight=18
+captionHeight=19
 
 workdir=$(mktemp -d)
 xvfbPid=

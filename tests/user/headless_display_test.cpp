@@ -54,11 +54,12 @@ TEST(HeadlessDisplayTest, MainDialogSizeAndCentredPosition) {
   // 307 * 6 / 4 = 460.5 and 95 * 13 / 8 = 154.375, rounded to the nearest.
   EXPECT_EQ(client.right, 461);
   EXPECT_EQ(client.bottom, 154);
-  // A 3-pixel dialog frame and an 18-pixel caption around it, centred.
+  // A 3-pixel dialog frame and a 19-pixel caption (its line included)
+  // around it, centred.
   EXPECT_EQ(window.right - window.left, 467);
-  EXPECT_EQ(window.bottom - window.top, 178);
+  EXPECT_EQ(window.bottom - window.top, 179);
   EXPECT_EQ(window.left, (1024 - 467) / 2);
-  EXPECT_EQ(window.top, (738 - 178) / 2);
+  EXPECT_EQ(window.top, (738 - 179) / 2);
   DestroyWindow(dialog);
 }
 

@@ -1,0 +1,327 @@
+// The non-client area of the stand-in's windows: where frame, caption,
+// system-menu icon, close button, client edge and scroll bars lie (from the
+// classic metrics of system_metrics.cpp), what WM_NCHITTEST answers for a
+// point, and what the default window procedure does with a press of the left
+// button outside the client area: the caption moves the window (SC_MOVE: a
+// loop that follows the mouse, as the pt of the mouse messages gives it, until
+// the button comes up, as on Windows with "show window contents while
+// dragging"), the close button closes it (SC_CLOSE) when the button comes up
+// over it, the scroll bar of a text box scrolls it.
+//
+// Not implemented: sizing frames that size, the system menu, minimise and
+// maximise buttons, moving by the keyboard.
+#include <algorithm>
+
+#include "platform/user/window_system.h"
+
+namespace {
+
+RECT Empty() { return RECT{0, 0, 0, 0}; }
+
+bool Inside(const RECT& rect, POINT point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+         point.y < rect.bottom;
+}
+
+HWND movingWindow = nullptr;
+HWND pressedCloseBox = nullptr;
+
+}  // namespace
+
+int FrameWidthOf(DWORD style, DWORD exStyle) {
+  if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+  // DS_MODALFRAME is a dialog style; in a child the same bit belongs to the
+  // control class (SS_NOPREFIX, ES_AUTOHSCROLL, ...).
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME) ||
+      (!(style & WS_CHILD) && (style & DS_MODALFRAME)))
+    return GetSystemMetrics(SM_CXDLGFRAME);
+  if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+  return 0;
+}
+
+NonClientLayout LayoutNonClient(DWORD style, DWORD exStyle, int width, int height) {
+  NonClientLayout layout{};
+  layout.frame = FrameWidthOf(style, exStyle);
+  layout.sizing = (style & WS_THICKFRAME) != 0;
+  RECT inner{layout.frame, layout.frame, width - layout.frame, height - layout.frame};
+  layout.caption = layout.systemMenu = layout.closeBox = layout.closeButton = layout.icon = Empty();
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    int bar = GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
+    layout.caption = RECT{inner.left, inner.top, inner.right, inner.top + bar};
+    if (style & WS_SYSMENU) {
+      int button = GetSystemMetrics(SM_CXSIZE);
+      int icon = GetSystemMetrics(SM_CXSMICON);
+      layout.systemMenu = RECT{inner.left, inner.top, inner.left + button, inner.top + bar};
+      int iconTop = inner.top + (bar - icon) / 2;
+      layout.icon = RECT{inner.left + 1, iconTop, inner.left + 1 + icon, iconTop + icon};
+      layout.closeBox = RECT{inner.right - button, inner.top, inner.right, inner.top + bar};
+      // The button is drawn 2 pixels narrower and 4 lower than the place
+      // that answers for it, centred in the bar, 2 pixels from the frame.
+      int buttonHeight = GetSystemMetrics(SM_CYSIZE) - 4;
+      int buttonTop = inner.top + (bar - buttonHeight) / 2;
+      layout.closeButton = RECT{inner.right - 2 - (button - 2), buttonTop, inner.right - 2,
+                                buttonTop + buttonHeight};
+    }
+    inner.top += GetSystemMetrics(SM_CYCAPTION);
+  }
+  layout.clientEdge = Empty();
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    layout.clientEdge = inner;
+    int edge = GetSystemMetrics(SM_CXEDGE);
+    inner = RECT{inner.left + edge, inner.top + edge, inner.right - edge, inner.bottom - edge};
+  }
+  layout.verticalScroll = layout.horizontalScroll = Empty();
+  int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  if (style & WS_VSCROLL) {
+    layout.verticalScroll = RECT{inner.right - barWidth, inner.top, inner.right,
+                                 inner.bottom - ((style & WS_HSCROLL) ? barHeight : 0)};
+    inner.right -= barWidth;
+  }
+  if (style & WS_HSCROLL) {
+    layout.horizontalScroll = RECT{inner.left, inner.bottom - barHeight, inner.right, inner.bottom};
+    inner.bottom -= barHeight;
+  }
+  inner.right = std::max(inner.right, inner.left);
+  inner.bottom = std::max(inner.bottom, inner.top);
+  layout.client = inner;
+  return layout;
+}
+
+RECT NonClientInsets(DWORD style, DWORD exStyle) {
+  // Measured on a window large enough that nothing is squeezed.
+  constexpr int kLarge = 10000;
+  NonClientLayout layout = LayoutNonClient(style, exStyle, kLarge, kLarge);
+  return RECT{layout.client.left, layout.client.top, kLarge - layout.client.right,
+              kLarge - layout.client.bottom};
+}
+
+int NonClientHitTest(HWND window, POINT screen) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr) return HTNOWHERE;
+  RECT onScreen;
+  GetWindowRect(window, &onScreen);
+  if (!Inside(onScreen, screen)) return HTNOWHERE;
+  POINT at{screen.x - onScreen.left, screen.y - onScreen.top};
+  int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+  NonClientLayout layout = LayoutNonClient(info->style, info->exStyle, width, height);
+  if (Inside(layout.client, at)) return HTCLIENT;
+  RECT inner{layout.frame, layout.frame, width - layout.frame, height - layout.frame};
+  if (!Inside(inner, at)) {
+    if (!layout.sizing) return HTBORDER;
+    bool left = at.x < inner.left, right = at.x >= inner.right;
+    if (at.y < inner.top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    if (at.y >= inner.bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    return left ? HTLEFT : HTRIGHT;
+  }
+  if (Inside(layout.caption, at)) {
+    if (Inside(layout.systemMenu, at)) return HTSYSMENU;
+    if (Inside(layout.closeBox, at)) return HTCLOSE;
+    return HTCAPTION;
+  }
+  if (Inside(layout.verticalScroll, at)) return HTVSCROLL;
+  if (Inside(layout.horizontalScroll, at)) return HTHSCROLL;
+  // The line below the caption and the client edge answer for nothing.
+  return HTNOWHERE;
+}
+
+HWND WindowBeingMoved() { return movingWindow; }
+HWND PressedCloseBox() { return pressedCloseBox; }
+
+namespace {
+
+// Takes the next message for the loops below; the display is polled and
+// the thread sleeps while the queue is empty. False when the window went.
+bool NextLoopMessage(HWND window, MSG* msg) {
+  while (!PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!IsWindow(window) || GetCapture() != window) return false;
+    Sleep(1);
+  }
+  return IsWindow(window) != FALSE;
+}
+
+// The moves and the release that the loops below follow; input that came
+// before the capture was taken may still be non-client input.
+bool IsMove(const MSG& msg) { return msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE; }
+bool IsRelease(const MSG& msg) {
+  return msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP ||
+         (msg.message == WM_MOUSEMOVE && !(msg.wParam & MK_LBUTTON));
+}
+
+bool IsMouseMessage(UINT message) {
+  return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+// A later mouse move that waits behind this one makes it stale: only the
+// newest position counts.
+void TakeNewestMove(MSG* msg) {
+  MSG next;
+  while (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE) && IsMove(next) && next.hwnd == msg->hwnd)
+    PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE);
+}
+
+void MoveLoop(HWND window, POINT start) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || info->parent != nullptr) return;
+  RECT from = info->rect;
+  SetCapture(window);
+  movingWindow = window;
+  SendMessageA(window, WM_ENTERSIZEMOVE, 0, 0);
+  MSG msg;
+  while (GetCapture() == window && NextLoopMessage(window, &msg)) {
+    if (IsMove(msg) || IsRelease(msg)) {
+      if (IsMove(msg)) TakeNewestMove(&msg);
+      POINT at = msg.pt;
+      RECT to{from.left + at.x - start.x, from.top + at.y - start.y, from.right + at.x - start.x,
+              from.bottom + at.y - start.y};
+      SendMessageA(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&to));
+      MoveTopLevelWindow(window, to.left, to.top);
+      if (IsRelease(msg)) break;
+    } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+      if (msg.wParam == VK_ESCAPE) {
+        MoveTopLevelWindow(window, from.left, from.top);
+        break;
+      }
+      if (msg.wParam == VK_RETURN) break;
+    } else if (!IsMouseMessage(msg.message) && msg.message != WM_CHAR &&
+               msg.message != WM_SYSCHAR) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  movingWindow = nullptr;
+  if (GetCapture() == window) ReleaseCapture();
+  if (IsWindow(window)) SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+// The close button stays pressed while the mouse is over it with the button
+// held; releasing it there closes the window.
+void TrackCloseBox(HWND window) {
+  SetCapture(window);
+  pressedCloseBox = window;
+  RequestRepaint(window);
+  bool over = true;
+  MSG msg;
+  while (GetCapture() == window && NextLoopMessage(window, &msg)) {
+    if (IsMove(msg) || IsRelease(msg)) {
+      bool now = NonClientHitTest(window, msg.pt) == HTCLOSE;
+      if (now != over) {
+        over = now;
+        pressedCloseBox = over ? window : nullptr;
+        RequestRepaint(window);
+      }
+      if (IsRelease(msg)) break;
+    } else if (!IsMouseMessage(msg.message)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  pressedCloseBox = nullptr;
+  if (GetCapture() == window) ReleaseCapture();
+  if (!IsWindow(window)) return;
+  RequestRepaint(window);
+  if (over) SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+}  // namespace
+
+void ScrollBarThumb(HWND window, int track, int* top, int* height) {
+  *top = 0;
+  *height = 0;
+  int lines = std::max(1, static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0)));
+  int first = static_cast<int>(SendMessageA(window, EM_GETFIRSTVISIBLELINE, 0, 0));
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  if (font == nullptr) font = FindFont(SystemFontHandle());
+  int lineHeight = font ? std::max(1, font->metrics.height) : 13;
+  int visible = std::max(1, static_cast<int>(client.bottom) / lineHeight);
+  if (lines <= visible || track < 8) return;
+  *height = std::max(8, track * visible / lines);
+  int range = lines - visible;
+  *top = (track - *height) * std::clamp(first, 0, range) / range;
+}
+
+namespace {
+
+// A press on a text box's vertical scroll bar scrolls it by a line (the
+// arrows) or a page (the track above or below the thumb).
+void PressVerticalScrollBar(HWND window, POINT screen) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || info->windowClass == nullptr || info->windowClass->name != "EDIT") return;
+  RECT onScreen;
+  GetWindowRect(window, &onScreen);
+  NonClientLayout layout = LayoutNonClient(
+      info->style, info->exStyle, onScreen.right - onScreen.left, onScreen.bottom - onScreen.top);
+  const RECT& bar = layout.verticalScroll;
+  int y = screen.y - onScreen.top - bar.top;
+  int height = bar.bottom - bar.top;
+  int arrow = std::min(GetSystemMetrics(SM_CYVSCROLL), height / 2);
+  int thumbTop, thumbHeight;
+  ScrollBarThumb(window, height - 2 * arrow, &thumbTop, &thumbHeight);
+  WPARAM request;
+  if (y < arrow)
+    request = SB_LINEUP;
+  else if (y >= height - arrow)
+    request = SB_LINEDOWN;
+  else if (thumbHeight == 0)
+    return;
+  else if (y < arrow + thumbTop)
+    request = SB_PAGEUP;
+  else if (y >= arrow + thumbTop + thumbHeight)
+    request = SB_PAGEDOWN;
+  else
+    return;
+  SendMessageA(window, WM_VSCROLL, request, 0);
+  if (IsWindow(window)) SendMessageA(window, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+
+}  // namespace
+
+bool PostMouseInput(UINT message, WPARAM keys, POINT screen) {
+  POINT client{0, 0};
+  HWND target = MouseInputTarget(screen, &client);
+  if (target == nullptr) return false;
+  int hitTest = HTCLIENT;
+  if (GetCapture() != target) {
+    hitTest =
+        static_cast<int>(SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+    if (!IsWindow(target) || hitTest == HTNOWHERE || hitTest == HTTRANSPARENT || hitTest == HTERROR)
+      return false;
+  }
+  if (hitTest == HTCLIENT)
+    return PostInputMessage(target, message, keys,
+                            MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)),
+                            screen);
+  return PostInputMessage(
+      target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hitTest),
+      MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), screen);
+}
+
+void NonClientButtonDown(HWND window, int hitTest, LPARAM screenPoint) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr) return;
+  POINT screen{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
+  if (hitTest == HTVSCROLL) {
+    PressVerticalScrollBar(window, screen);
+    return;
+  }
+  if (info->parent != nullptr) return;
+  switch (hitTest) {
+    case HTCAPTION:
+      SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, screenPoint);
+      break;
+    case HTCLOSE:
+      TrackCloseBox(window);
+      break;
+    default:
+      break;
+  }
+}
+
+void SystemMoveCommand(HWND window, LPARAM screenPoint) {
+  if (!IsWindowEnabled(window)) return;
+  MoveLoop(window,
+           POINT{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))});
+}
