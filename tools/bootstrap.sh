@@ -13,7 +13,10 @@ packages=(
   libfltk1.3-dev              # the Linux program's window on the screen (FLTK, with Xlib's headers)
   xvfb                        # the end-to-end tests: a virtual screen,
   xdotool                     #   real mouse and keyboard input on it,
-  imagemagick                 #   and screenshots of what it shows
+  imagemagick                 #   and screenshots of what it shows;
+  openbox                     #   a window manager, to test the windows as a desktop manages them,
+  xclip                       #   and the X clipboard read and set from outside
+  fonts-liberation            # a sans-serif face near the classic dialog font in its widths
 )
 # The benchmarks: Google Benchmark; Abseil, whose AsciiStrToUpper is one of
 # the loops the transforms are measured against; and the locale sources from

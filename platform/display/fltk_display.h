@@ -1,0 +1,112 @@
+// What the parts of the FLTK display share (fonts and text, drawing
+// primitives, control painters, top-level windows, input translation). Only
+// the fltk_*.cpp files include this header.
+#pragma once
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/user/window_system.h"
+#include "platform/win32.h"
+
+namespace fltk_display {
+
+// --- colours of the classic desktop ------------------------------------------
+
+inline const Fl_Color kFace = fl_rgb_color(212, 208, 200);
+inline const Fl_Color kHighlight = fl_rgb_color(255, 255, 255);
+inline const Fl_Color kShadow = fl_rgb_color(128, 128, 128);
+inline const Fl_Color kDarkShadow = fl_rgb_color(64, 64, 64);
+inline const Fl_Color kWindowBack = fl_rgb_color(255, 255, 255);
+inline const Fl_Color kText = fl_rgb_color(0, 0, 0);
+inline const Fl_Color kGrayText = fl_rgb_color(128, 128, 128);
+inline const Fl_Color kSelection = fl_rgb_color(10, 36, 106);
+inline const Fl_Color kSelectionText = fl_rgb_color(255, 255, 255);
+inline const Fl_Color kActiveCaption = fl_rgb_color(10, 36, 106);
+inline const Fl_Color kActiveCaptionEnd = fl_rgb_color(166, 202, 240);
+inline const Fl_Color kInactiveCaption = fl_rgb_color(128, 128, 128);
+inline const Fl_Color kInactiveCaptionEnd = fl_rgb_color(192, 192, 192);
+
+// A rectangle in the coordinates of the FLTK window being drawn.
+struct Area {
+  int x, y, w, h;
+};
+// A rectangle of the window system's, moved by (dx, dy).
+Area AreaOf(const RECT& rect, int dx, int dy);
+
+// --- text and fonts (fltk_fonts.cpp) --------------------------------------------
+
+void AppendUtf8(std::string& out, char32_t c);
+// Code page bytes as UTF-8 for FLTK.
+std::string Utf8Of(const char* bytes, int length);
+// A window's text, in code page bytes.
+std::string TextOf(HWND window);
+
+struct FlFont {
+  Fl_Font face;
+  int size;  // in pixels
+};
+// The FLTK font of a window's WM_GETFONT (the system font when it has none),
+// and the bold face of the caption.
+FlFont FlFontOfWindow(HWND window);
+FlFont CaptionFont();
+void UseFont(const FlFont& font);
+// Width in pixels of code page text.
+int TextWidth(const FlFont& font, const char* bytes, int length);
+
+// The display's answers about the screen and its fonts.
+RECT ScreenRect();
+RECT WorkArea();
+int ScreenDpi();
+DisplayFontMetrics MeasureFont(const char* face, int pointSize);
+int MeasureText(const DisplayFontMetrics& metrics, const char* text, int length);
+
+// --- drawing primitives (fltk_draw.cpp) -----------------------------------------
+
+void Frame(const Area& area, Fl_Color topLeft, Fl_Color bottomRight);
+void RaisedEdge(const Area& area);
+void ButtonEdge(const Area& area);
+void SunkenEdge(const Area& area);
+void FocusRect(const Area& area);
+// The track of a scroll bar: highlight and face in a checkerboard.
+void CheckeredTrack(const Area& area);
+
+// A label's text without its '&' marks, and where the marked letter lies in
+// the UTF-8 (start and length, or -1).
+struct PreparedText {
+  std::string utf8;
+  int underlineStart = -1;
+  int underlineLength = 0;
+};
+PreparedText Prepare(const std::string& bytes, bool prefix);
+int PreparedWidth(const PreparedText& text);
+// Draws with the top of the line at `top`, in the current font and colour.
+void DrawPrepared(const PreparedText& text, int x, int top);
+// In black, or embossed gray as a disabled control shows its text.
+void DrawPreparedState(const PreparedText& text, int x, int top, bool enabled);
+
+void DrawArrowButton(const Area& area, bool up, bool enabled);
+void DrawCloseButton(const Area& area, bool enabled, bool pressed);
+// The small icon of a window without one of its own: a window in miniature.
+void DrawSmallIcon(const Area& area);
+
+// --- painting (fltk_painters.cpp) ---------------------------------------------------
+
+// Paints `window` and its children; `outer` is its window rectangle in the
+// FLTK window's coordinates.
+void PaintWindow(HWND window, const Area& outer);
+
+// --- input (fltk_input.cpp) -----------------------------------------------------------
+
+// A mouse event (FL_PUSH, FL_RELEASE, FL_DRAG, FL_MOVE) and a key event
+// (FL_KEYDOWN, FL_KEYUP) as posted messages.
+void HandleMouse(int event);
+void HandleKey(int event);
+// Releases every key whose press went out (the keyboard left the program).
+void ReleaseHeldKeys();
+
+}  // namespace fltk_display

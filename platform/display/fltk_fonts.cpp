@@ -1,0 +1,205 @@
+// The FLTK display's text and fonts: code page bytes as UTF-8, the screen's
+// DPI, and the faces that stand for the program's typefaces.
+//
+// The dialog font, "MS Sans Serif" 8 points, is drawn in the installed
+// sans-serif face whose glyph widths come nearest to it: Liberation Sans,
+// else DejaVu Sans Condensed, else whatever "sans" is. At 96 dpi it is drawn
+// 10 pixels high, which gives the classic dialog base units of 6 x 13 and
+// lets the main dialog's sample text fit the text box's line as it does on
+// Windows; other sizes and DPIs scale from there. Courier and fixed faces
+// are drawn in the mono face, "System" in the bold face.
+//
+// The DPI is the X server's: the Xft.dpi resource when the user set one,
+// else the screen's size in millimetres, rounded to the steps that Windows
+// offers (96, 120, 144, ...); 96 when neither is known.
+#include <FL/fl_utf8.h>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/display/fltk_display.h"
+
+namespace fltk_display {
+
+namespace {
+
+constexpr Fl_Font kDialogFace = FL_FREE_FONT;
+constexpr Fl_Font kDialogBoldFace = FL_FREE_FONT + 1;
+
+bool HasFamily(const char* family) {
+  int count = Fl::set_fonts(nullptr);
+  for (int i = 0; i < count; ++i) {
+    const char* name = Fl::get_font_name(static_cast<Fl_Font>(i));
+    // FLTK names plain faces with a leading blank.
+    if (name != nullptr && std::strcmp(name + (name[0] == ' ' ? 1 : 0), family) == 0) return true;
+  }
+  return false;
+}
+
+// Chooses the dialog face once.
+void ChooseDialogFaces() {
+  static bool chosen = false;
+  if (chosen) return;
+  chosen = true;
+  static const char* const kCandidates[] = {"Liberation Sans", "DejaVu Sans Condensed"};
+  const char* family = "sans";
+  for (const char* candidate : kCandidates)
+    if (HasFamily(candidate)) {
+      family = candidate;
+      break;
+    }
+  static std::string plain, bold;
+  plain = std::string(" ") + family;
+  bold = std::string("B") + family;
+  Fl::set_font(kDialogFace, plain.c_str());
+  Fl::set_font(kDialogBoldFace, bold.c_str());
+}
+
+// The pixel size of a font of `pointSize` points: 8 points are 10 pixels at
+// 96 dpi.
+int PixelSize(int pointSize) {
+  if (pointSize <= 0) pointSize = 8;
+  return std::max(1, MultiplyDivide(pointSize * 10, ScreenDpi(), 8 * 96));
+}
+
+FlFont FlFontFor(const char* face, int pointSize) {
+  ChooseDialogFaces();
+  FlFont font{kDialogFace, PixelSize(pointSize)};
+  std::string name = face ? face : "";
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name.find("courier") != std::string::npos || name.find("fixed") != std::string::npos)
+    font.face = FL_COURIER;
+  else if (name == "system")
+    font.face = kDialogBoldFace;
+  return font;
+}
+
+// The fonts measured so far, so that MeasureText, which gets metrics only,
+// can find the font behind them.
+struct MeasuredFont {
+  DisplayFontMetrics metrics;
+  FlFont font;
+};
+std::vector<MeasuredFont> measuredFonts;
+
+FlFont FlFontOfMetrics(const DisplayFontMetrics& metrics) {
+  for (const MeasuredFont& known : measuredFonts)
+    if (known.metrics.averageWidth == metrics.averageWidth &&
+        known.metrics.height == metrics.height)
+      return known.font;
+  return FlFont{kDialogFace, std::max(1, metrics.height * 10 / 13)};
+}
+
+int DpiFromResources() {
+  const char* resources = XResourceManagerString(fl_display);
+  if (resources == nullptr) return 0;
+  const char* found = std::strstr(resources, "Xft.dpi:");
+  if (found == nullptr) return 0;
+  double dpi = std::atof(found + std::strlen("Xft.dpi:"));
+  return dpi >= 48 && dpi <= 960 ? static_cast<int>(dpi + 0.5) : 0;
+}
+
+int DpiFromScreenSize() {
+  int screen = DefaultScreen(fl_display);
+  int millimetres = DisplayHeightMM(fl_display, screen);
+  if (millimetres <= 0) return 0;
+  double dpi = DisplayHeight(fl_display, screen) * 25.4 / millimetres;
+  int step = static_cast<int>(std::lround(dpi / 24.0)) * 24;
+  return step >= 96 ? step : 96;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
+  char buffer[8];
+  int length = static_cast<int>(fl_utf8encode(static_cast<unsigned>(c), buffer));
+  out.append(buffer, static_cast<std::size_t>(length));
+}
+
+std::string Utf8Of(const char* bytes, int length) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(std::max(length, 0)) * 2);
+  for (int i = 0; i < length; ++i)
+    AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
+  return out;
+}
+
+std::string TextOf(HWND window) {
+  int length = GetWindowTextLengthA(window);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  int copied = GetWindowTextA(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return text;
+}
+
+FlFont FlFontOfWindow(HWND window) {
+  const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  if (font == nullptr) font = FindFont(SystemFontHandle());
+  if (font == nullptr) return FlFontFor("MS Sans Serif", 8);
+  return FlFontFor(font->face.c_str(), font->pointSize);
+}
+
+FlFont CaptionFont() {
+  FlFont font = FlFontFor("MS Sans Serif", 8);
+  font.face = kDialogBoldFace;
+  return font;
+}
+
+void UseFont(const FlFont& font) { fl_font(font.face, font.size); }
+
+int TextWidth(const FlFont& font, const char* bytes, int length) {
+  if (length <= 0) return 0;
+  UseFont(font);
+  std::string utf8 = Utf8Of(bytes, length);
+  return static_cast<int>(fl_width(utf8.data(), static_cast<int>(utf8.size())) + 0.5);
+}
+
+RECT ScreenRect() {
+  int x, y, w, h;
+  Fl::screen_xywh(x, y, w, h, 0);
+  return RECT{x, y, x + w, y + h};
+}
+
+RECT WorkArea() {
+  int x, y, w, h;
+  Fl::screen_work_area(x, y, w, h, 0);
+  return RECT{x, y, x + w, y + h};
+}
+
+int ScreenDpi() {
+  static int dpi = 0;
+  if (dpi == 0) {
+    fl_open_display();
+    dpi = DpiFromResources();
+    if (dpi == 0) dpi = DpiFromScreenSize();
+    if (dpi == 0) dpi = 96;
+  }
+  return dpi;
+}
+
+DisplayFontMetrics MeasureFont(const char* face, int pointSize) {
+  FlFont font = FlFontFor(face, pointSize);
+  UseFont(font);
+  // The average width as Windows takes it for dialog units: the width of the
+  // 52 letters over 26, plus one, halved.
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  double letters = fl_width(kLetters, 52);
+  DisplayFontMetrics metrics;
+  metrics.averageWidth = std::max(1, static_cast<int>((letters / 26 + 1) / 2));
+  metrics.height = std::max(1, fl_height());
+  measuredFonts.push_back({metrics, font});
+  return metrics;
+}
+
+int MeasureText(const DisplayFontMetrics& metrics, const char* text, int length) {
+  return TextWidth(FlFontOfMetrics(metrics), text, length);
+}
+
+}  // namespace fltk_display

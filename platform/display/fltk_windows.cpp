@@ -1,0 +1,433 @@
+// The FLTK display's top-level windows: each visible top-level window of the
+// window system is an FLTK window placed on its window rectangle, painted
+// whole by the display, frame and caption included, in the classic look.
+//
+// To the desktop each one is an ordinary top-level window: WM_CLASS
+// "casebench", a task bar entry, the window manager's focus and Alt+Tab. A
+// window manager is asked not to decorate it, since it has its caption
+// already; the caption moves it (the window system's SC_MOVE), and so does the
+// window manager if the user asks it to. Whichever moves it, the window
+// system follows where the screen puts it (FollowScreenMove), and it follows
+// which of its windows the screen gives the keyboard (FollowScreenActivation);
+// when the window system activates a window itself (a window shown, one
+// closed), the display asks the screen to give that window the keyboard:
+// the window manager, when one runs, or the X server directly.
+//
+// Linked only into the program, which chooses this display through
+// UseScreenDisplay before any window exists (fonts keep the metrics of the
+// display that measured them).
+//
+// Relies on FLTK 1.3 and Xlib and the window system's internal surface.
+#include <FL/Fl_Double_Window.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "platform/display/fltk_display.h"
+
+namespace fltk_display {
+
+namespace {
+
+Fl_Cursor FlCursorOf(int systemCursorId) {
+  switch (systemCursorId) {
+    case 0:
+      return FL_CURSOR_NONE;
+    case 32513:
+      return FL_CURSOR_INSERT;
+    case 32514:
+    case 32650:
+      return FL_CURSOR_WAIT;
+    case 32515:
+      return FL_CURSOR_CROSS;
+    case 32642:
+      return FL_CURSOR_NWSE;
+    case 32643:
+      return FL_CURSOR_NESW;
+    case 32644:
+      return FL_CURSOR_WE;
+    case 32645:
+      return FL_CURSOR_NS;
+    case 32646:
+      return FL_CURSOR_MOVE;
+    default:
+      return FL_CURSOR_DEFAULT;
+  }
+}
+
+int shownCursorId = 32512;
+
+class TopWindow;
+std::map<HWND, TopWindow*> topWindows;
+TopWindow* TopWindowOf(const Fl_Widget* widget);
+
+// The window that the screen last said has the keyboard, and the active
+// window that the display last saw in the window system.
+HWND screenFocus = nullptr;
+bool screenFocusChanged = false;
+HWND lastActive = nullptr;
+// When the display last asked the screen to give a window the keyboard:
+// reports about other windows that come before the screen has done it are
+// stale.
+HWND requestedFocus = nullptr;
+std::chrono::steady_clock::time_point requestedAt;
+
+Atom AtomOf(const char* name) { return XInternAtom(fl_display, name, False); }
+
+bool WindowManagerRuns() {
+  Atom type;
+  int format;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  bool runs = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen),
+                                 AtomOf("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, AnyPropertyType,
+                                 &type, &format, &count, &remaining, &data) == Success &&
+              count > 0;
+  if (data != nullptr) XFree(data);
+  return runs;
+}
+
+void SendToWindowManager(Window window, const char* messageName, long a, long b, long c) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomOf(messageName);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = a;
+  event.xclient.data.l[1] = b;
+  event.xclient.data.l[2] = c;
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+class TopWindow : public Fl_Double_Window {
+ public:
+  TopWindow(HWND window, int x, int y, int w, int h)
+      : Fl_Double_Window(x, y, std::max(w, 1), std::max(h, 1)), window_(window) {
+    clear_border();
+    xclass("casebench");
+    size_range(this->w(), this->h(), this->w(), this->h());
+    end();
+    // A window manager's close request is the close box.
+    callback([](Fl_Widget* widget, void*) {
+      HWND target = static_cast<TopWindow*>(widget)->window_;
+      if (target != nullptr && IsWindowEnabled(target))
+        PostMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+  }
+
+  HWND Handle() const { return window_; }
+  void Forget() { window_ = nullptr; }
+
+  // Key events reach the FLTK focus only; which of the program's windows
+  // has it does not matter, the window system decides where keys go.
+  void TakeKeyboard() {
+    Fl_Widget* focus = Fl::focus();
+    if (focus == nullptr || TopWindowOf(focus) == nullptr) Fl::focus(this);
+  }
+
+  void ShowOnScreen() {
+    bool first = !shown();
+    FollowRecord();
+    show();
+    if (first) {
+      // FLTK keeps undecorated windows out of the task bar; these are the
+      // program's main windows and belong there.
+      SendToWindowManager(fl_xid(this), "_NET_WM_STATE", 0 /* remove */,
+                          static_cast<long>(AtomOf("_NET_WM_STATE_SKIP_TASKBAR")), 0);
+    }
+  }
+
+  // Where the window system keeps this window; FLTK follows it.
+  void FollowRecord() {
+    WindowInfo* info = FindWindowInfo(window_);
+    if (info == nullptr) return;
+    int x = info->rect.left, y = info->rect.top;
+    int w = std::max<int>(1, info->rect.right - info->rect.left);
+    int h = std::max<int>(1, info->rect.bottom - info->rect.top);
+    if (x != this->x() || y != this->y() || w != this->w() || h != this->h()) {
+      following_ = true;
+      size_range(w, h, w, h);
+      resize(x, y, w, h);
+      following_ = false;
+    }
+    std::string title = Utf8Of(info->text.data(), static_cast<int>(info->text.size()));
+    if (label() == nullptr || title != label()) copy_label(title.c_str());
+  }
+
+  // FLTK calls this for its own changes and for where the X server (a window
+  // manager) put the window.
+  void resize(int x, int y, int w, int h) override {
+    bool moved = x != this->x() || y != this->y();
+    Fl_Double_Window::resize(x, y, w, h);
+    if (moved && !following_ && shown() && window_ != nullptr) FollowScreenMove(window_, x, y);
+  }
+
+  void draw() override {
+    if (window_ == nullptr || FindWindowInfo(window_) == nullptr) {
+      fl_color(kFace);
+      fl_rectf(0, 0, w(), h());
+      return;
+    }
+    PaintWindow(window_, Area{0, 0, w(), h()});
+  }
+
+  int handle(int event) override {
+    if (window_ == nullptr) return Fl_Double_Window::handle(event);
+    switch (event) {
+      case FL_PUSH:
+        TakeKeyboard();
+        HandleMouse(event);
+        return 1;
+      case FL_RELEASE:
+      case FL_DRAG:
+      case FL_MOVE:
+        HandleMouse(event);
+        return 1;
+      case FL_ENTER:
+        TakeKeyboard();
+        return 1;
+      case FL_LEAVE:
+      case FL_FOCUS:
+        return 1;
+      case FL_UNFOCUS:
+        ReleaseHeldKeys();
+        return 1;
+      case FL_KEYDOWN:
+      case FL_KEYUP:
+        HandleKey(event);
+        return 1;
+      case FL_SHORTCUT:
+        // A key that found no FLTK focus: it is the window system's all the same.
+        HandleKey(FL_KEYDOWN);
+        return 1;
+      default:
+        return Fl_Double_Window::handle(event);
+    }
+  }
+
+ private:
+  HWND window_;
+  bool following_ = false;
+};
+
+TopWindow* TopWindowOf(const Fl_Widget* widget) {
+  for (auto& entry : topWindows)
+    if (entry.second == widget) return entry.second;
+  return nullptr;
+}
+
+TopWindow* TopWindowOf(HWND window) {
+  auto found = topWindows.find(window);
+  return found == topWindows.end() ? nullptr : found->second;
+}
+
+TopWindow* TopWindowOfXid(Window xid) {
+  for (auto& entry : topWindows)
+    if (entry.second->shown() && fl_xid(entry.second) == xid) return entry.second;
+  return nullptr;
+}
+
+// Which of the program's windows the X server gives the keyboard. Focus that
+// merely follows the pointer (no window manager, no focus set) is none.
+int WatchFocus(void* event, void*) {
+  const XEvent* x = static_cast<const XEvent*>(event);
+  if (x->type != FocusIn && x->type != FocusOut) return 0;
+  if (x->xfocus.mode != NotifyNormal && x->xfocus.mode != NotifyWhileGrabbed) return 0;
+  if (x->xfocus.detail == NotifyPointer || x->xfocus.detail == NotifyInferior) return 0;
+  TopWindow* top = TopWindowOfXid(x->xfocus.window);
+  if (top == nullptr) return 0;
+  if (x->type == FocusIn) {
+    screenFocus = top->Handle();
+    screenFocusChanged = true;
+  } else if (screenFocus == top->Handle()) {
+    screenFocus = nullptr;
+    screenFocusChanged = true;
+  }
+  return 0;
+}
+
+// Key releases reach the FLTK focus only: when the window that holds it goes,
+// another of the program's windows takes it, so that the releases of keys
+// held meanwhile (the Enter that closed a message box) still arrive.
+void KeepKeyboardFrom(TopWindow* leaving) {
+  Fl_Widget* focus = Fl::focus();
+  if (focus != nullptr && focus != leaving && TopWindowOf(focus) != nullptr) return;
+  for (auto& entry : topWindows) {
+    if (entry.second != leaving && entry.second->shown() && entry.second->visible()) {
+      Fl::focus(entry.second);
+      return;
+    }
+  }
+}
+
+// A child's change shows in its top-level window.
+void RedrawTopOf(HWND window) {
+  if (TopWindow* top = TopWindowOf(TopLevelOf(window))) top->redraw();
+}
+
+void FltkWindowCreated(HWND window) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || TopWindowOf(window) != nullptr) return;
+  if (info->parent != nullptr) {
+    RedrawTopOf(window);
+    return;
+  }
+  auto* top = new TopWindow(window, info->rect.left, info->rect.top,
+                            info->rect.right - info->rect.left, info->rect.bottom - info->rect.top);
+  top->cursor(FlCursorOf(shownCursorId));
+  topWindows[window] = top;
+}
+
+void FltkWindowDestroyed(HWND window) {
+  TopWindow* top = TopWindowOf(window);
+  if (top == nullptr) {
+    RedrawTopOf(window);
+    return;
+  }
+  topWindows.erase(window);
+  if (lastActive == window) lastActive = nullptr;
+  if (screenFocus == window) screenFocus = nullptr;
+  if (requestedFocus == window) requestedFocus = nullptr;
+  top->Forget();
+  top->hide();
+  KeepKeyboardFrom(top);
+  Fl::delete_widget(top);
+}
+
+void FltkWindowShown(HWND window, bool visible) {
+  HWND topLevel = TopLevelOf(window);
+  TopWindow* top = TopWindowOf(topLevel);
+  if (top == nullptr) return;
+  if (topLevel != window) {
+    top->redraw();
+    return;
+  }
+  if (visible) {
+    top->ShowOnScreen();
+    top->TakeKeyboard();
+    top->cursor(FlCursorOf(shownCursorId));
+    top->redraw();
+  } else {
+    top->hide();
+    KeepKeyboardFrom(top);
+  }
+}
+
+void FltkWindowMoved(HWND window) {
+  HWND topLevel = TopLevelOf(window);
+  TopWindow* top = TopWindowOf(topLevel);
+  if (top == nullptr) return;
+  if (topLevel == window) top->FollowRecord();
+  top->redraw();
+}
+
+void FltkInvalidate(HWND window) {
+  HWND topLevel = TopLevelOf(window);
+  if (TopWindow* top = TopWindowOf(topLevel)) {
+    if (topLevel == window) top->FollowRecord();
+    top->redraw();
+  }
+}
+
+void FltkShowCursor(int systemCursorId) {
+  shownCursorId = systemCursorId;
+  for (auto& entry : topWindows)
+    if (entry.second->shown()) entry.second->cursor(FlCursorOf(systemCursorId));
+  // Shown now, even in the middle of a long run that reads no messages.
+  Fl::flush();
+}
+
+// Asks the screen to give `window` the keyboard and bring it to the front.
+void RequestFocus(TopWindow* top) {
+  if (top == nullptr || !top->shown() || !top->visible()) return;
+  requestedFocus = top->Handle();
+  requestedAt = std::chrono::steady_clock::now();
+  if (WindowManagerRuns()) {
+    // Source 1: a request from an application.
+    SendToWindowManager(fl_xid(top), "_NET_ACTIVE_WINDOW", 1, CurrentTime, 0);
+  } else {
+    XRaiseWindow(fl_display, fl_xid(top));
+    XSetInputFocus(fl_display, fl_xid(top), RevertToPointerRoot, CurrentTime);
+  }
+}
+
+// The window system follows the screen's focus; the screen follows the
+// window system's own activations. The caption shows which is active.
+void FollowActivation() {
+  if (screenFocusChanged) {
+    screenFocusChanged = false;
+    bool stale = requestedFocus != nullptr && screenFocus != requestedFocus &&
+                 std::chrono::steady_clock::now() - requestedAt < std::chrono::milliseconds(500);
+    if (screenFocus == requestedFocus) requestedFocus = nullptr;
+    if (!stale && screenFocus != GetActiveWindow()) {
+      // Another program's window took the keyboard: none of ours is active.
+      if (screenFocus != nullptr || TopWindowOf(GetActiveWindow()) != nullptr)
+        FollowScreenActivation(screenFocus);
+      lastActive = GetActiveWindow();
+      for (auto& entry : topWindows) entry.second->redraw();
+    }
+  }
+  HWND active = GetActiveWindow();
+  if (active == lastActive) return;
+  if (TopWindow* previous = TopWindowOf(lastActive)) previous->redraw();
+  lastActive = active;
+  if (TopWindow* top = TopWindowOf(active)) {
+    if (active != screenFocus) RequestFocus(top);
+    top->redraw();
+  }
+}
+
+void FltkPollInput() {
+  FollowActivation();
+  Fl::check();
+  FollowActivation();
+}
+
+RECT FltkScreenRect() { return ScreenRect(); }
+RECT FltkWorkArea() { return WorkArea(); }
+int FltkDpi() { return ScreenDpi(); }
+DisplayFontMetrics FltkMeasureFont(const char* face, int pointSize) {
+  return MeasureFont(face, pointSize);
+}
+int FltkMeasureText(const DisplayFontMetrics& metrics, const char* text, int length) {
+  return MeasureText(metrics, text, length);
+}
+
+}  // namespace
+
+}  // namespace fltk_display
+
+namespace {
+
+using namespace fltk_display;
+
+const DisplayBackend kFltkDisplay = {
+    "fltk",          FltkScreenRect,    FltkWorkArea,        FltkMeasureFont,
+    FltkMeasureText, FltkWindowCreated, FltkWindowDestroyed, FltkWindowShown,
+    FltkWindowMoved, FltkInvalidate,    FltkShowCursor,      FltkPollInput,
+    FltkDpi,
+};
+
+}  // namespace
+
+bool UseScreenDisplay() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') {
+    std::fprintf(stderr, "casebench: cannot open a display: DISPLAY is not set\n");
+    return false;
+  }
+  ::Display* connection = XOpenDisplay(nullptr);
+  if (connection == nullptr) {
+    std::fprintf(stderr, "casebench: cannot open display \"%s\"\n", name);
+    return false;
+  }
+  fl_open_display(connection);
+  Fl::add_system_handler(WatchFocus, nullptr);
+  UseDisplay(&kFltkDisplay);
+  return true;
+}
