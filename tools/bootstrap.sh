@@ -15,7 +15,8 @@ packages=(
   xdotool                     #   real mouse and keyboard input on it,
   imagemagick                 #   and screenshots of what it shows;
   openbox                     #   a window manager, to test the windows as a desktop manages them,
-  xclip                       #   and the X clipboard read and set from outside
+  xclip                       #   and the X clipboard read and set from outside,
+  x11-utils                   #   xprop, to read what the windows tell the desktop
   fonts-liberation            # a sans-serif face near the classic dialog font in its widths
 )
 # The benchmarks: Google Benchmark; Abseil, whose AsciiStrToUpper is one of

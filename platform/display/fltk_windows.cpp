@@ -136,9 +136,13 @@ class TopWindow : public Fl_Double_Window {
     show();
     if (first) {
       // FLTK keeps undecorated windows out of the task bar; these are the
-      // program's main windows and belong there.
-      SendToWindowManager(fl_xid(this), "_NET_WM_STATE", 0 /* remove */,
-                          static_cast<long>(AtomOf("_NET_WM_STATE_SKIP_TASKBAR")), 0);
+      // program's main windows and belong there. A window manager takes the
+      // change as a request; without one the state is the window's own.
+      if (WindowManagerRuns())
+        SendToWindowManager(fl_xid(this), "_NET_WM_STATE", 0 /* remove */,
+                            static_cast<long>(AtomOf("_NET_WM_STATE_SKIP_TASKBAR")), 0);
+      else
+        XDeleteProperty(fl_display, fl_xid(this), AtomOf("_NET_WM_STATE"));
     }
   }
 
