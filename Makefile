@@ -52,5 +52,29 @@ bench:
 	  localedef -i en_US -f ISO-8859-1 $(BENCH_LOCALES)/en_US.ISO-8859-1 >/dev/null 2>&1; } || true
 	@LOCPATH=$(CURDIR)/$(BENCH_LOCALES) taskset -c $(BENCH_CPU) build/bench/perf/transforms_bench $(BENCH_ARGS)
 
+.PHONY: windows test-windows run-windows
+
+# The 32-bit Windows program, optimised: build/windows-release/casebench.exe.
+windows:
+	@bash tools/bootstrap.sh windows
+	@cmake --preset windows-release $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
+	@cmake --build build/windows-release -j $(JOBS) --target casebench
+
+# The Windows tests, run under Wine in a prefix and on a virtual screen of
+# their own. One at a time: they share Wine's one desktop (focus, capture).
+test-windows:
+	@bash tools/bootstrap.sh windows
+	@cmake --preset windows $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
+	@cmake --build build/windows -j $(JOBS)
+	@bash tools/with_wine.sh build/windows/wineprefix \
+	  ctest --test-dir build/windows --output-on-failure
+
+# The Windows program under Wine on the screen that DISPLAY names, its window
+# left to the window manager.
+run-windows: windows
+	@bash tools/wine_prefix.sh build/windows-release/wineprefix managed
+	@WINEPREFIX=$(CURDIR)/build/windows-release/wineprefix WINEDEBUG=-all \
+	  wine build/windows-release/casebench.exe
+
 clean:
 	rm -rf build

@@ -88,7 +88,7 @@ inline Word HasZeroByte(Word w) { return (w - kOnes) & ~w & kHighBits; }
 [[gnu::noinline, gnu::aligned(64)]] void TranslateBytes(unsigned char* p, std::uint32_t length,
                                                         const unsigned char* map) {
   unsigned char* const end = p + length;
-  for (; end - p >= kBlock; p += kBlock) {
+  for (; static_cast<std::uint32_t>(end - p) >= kBlock; p += kBlock) {
     Word words[kWordsPerBlock];
     Word zeros = 0;
 #pragma GCC unroll 4
@@ -213,7 +213,7 @@ void mMCASER(ByteString& text) {
   const unsigned char* map = upper;
   unsigned char* p = text.Bytes();
   unsigned char* const end = p + length;
-  for (; end - p >= kBlock; p += kBlock) {
+  for (; static_cast<std::uint32_t>(end - p) >= kBlock; p += kBlock) {
     Word words[kWordsPerBlock];
 #pragma GCC unroll 4
     for (unsigned w = 0; w < kWordsPerBlock; ++w) words[w] = LoadWord(p + w * sizeof(Word));

@@ -3,7 +3,7 @@
 # they are missing. Quiet when everything is present. Packages are installed
 # without their recommendations, as on a fresh machine, so every package the
 # project needs is named here. `bootstrap.sh bench` adds what the benchmarks
-# need.
+# need, `bootstrap.sh windows` what the Windows build and its tests need.
 set -euo pipefail
 
 packages=(
@@ -23,6 +23,15 @@ packages=(
 # the loops the transforms are measured against; and the locale sources from
 # which the run makes a Latin-1 locale for the C library's toupper.
 [ "${1:-}" = bench ] && packages+=(libbenchmark-dev libabsl-dev locales)
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    g++-mingw-w64-i686  # the cross compiler for 32-bit Windows (MinGW-w64)
+    wine                # runs Windows programs: the tests and the program itself,
+    wine32:i386         #   the 32-bit Wine (from the i386 architecture, added below),
+    fonts-wine          #   Windows' bitmap fonts for the dialog (Wine only recommends them)
+    xvfb                # a virtual screen for Wine's windows
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,6 +44,10 @@ sudo=""
 echo "bootstrap: installing ${missing[*]}"
 # Another install may hold the package lock for a while; wait for it.
 lock=(-o DPkg::Lock::Timeout=600)
+# The 32-bit Wine comes from the i386 architecture.
+if [[ " ${missing[*]} " == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get "${lock[@]}" update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends \
   "${missing[@]}" >/dev/null

@@ -13,4 +13,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The posix thread model's runtime (winpthread, linked in statically) calls
+# GetTickCount64, which Windows has from Vista (6.0) on; the executables'
+# headers say so, so that an older Windows refuses them plainly instead of
+# failing on a missing import.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ \
+-Wl,--major-os-version,6,--minor-os-version,0 \
+-Wl,--major-subsystem-version,6,--minor-subsystem-version,0")

@@ -6,14 +6,22 @@
 # end the program with exit code 0. With ImageMagick's import at hand it also
 # compares what the result box shows after different operations.
 #
-# Usage: main_dialog.sh <path of the casebench program>
+# The dialog's frame and caption are measured on the screen, so the test holds
+# for any platform's metrics.
+#
+# Usage: main_dialog.sh [--on-this-screen] <command that starts the program>
+#   --on-this-screen: use the screen that DISPLAY names instead of a virtual
+#   screen of its own (a Windows program under Wine shows its windows on the
+#   screen of its Wine server).
 set -euo pipefail
 
-program=$1
+ownScreen=true
+if [ "${1:-}" = --on-this-screen ]; then
+  ownScreen=false
+  shift
+fi
+program=("$@")
 caption='Vantrel asm ANSI String handling routines'
-# The dialog's frame and caption, in pixels (the classic 96-dpi metrics).
-frame=3
-captionHeight=19
 
 workdir=$(mktemp -d)
 xvfbPid=
@@ -31,26 +39,66 @@ fail() {
 }
 
 # A screen of our own, on the first free display number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
-xvfbPid=$!
-for _ in $(seq 100); do
-  [ -s "$workdir/display" ] && break
-  sleep 0.1
-done
-[ -s "$workdir/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$workdir/display")"
+if $ownScreen; then
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
+  xvfbPid=$!
+  for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$workdir/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$workdir/display")"
+fi
+[ -n "${DISPLAY:-}" ] || fail "no screen: DISPLAY is not set"
+
+# Measures the dialog's frame and caption in pixels on the screen, from a
+# column of the dialog that crosses no control (the gap between the two
+# columns of buttons, at 238 dialog units; the frame is too thin to move it
+# out of the gap). Going down it shows the frame's outer edges, the frame's
+# last line in the dialog's face colour, the caption's colour band, then one
+# line in the face colour that still belongs to the caption, then the face
+# colour of the client area. Sets frame, captionHeight and band (the colour
+# band's height; 0 while the dialog has not painted).
+measureFrame() {
+  local column=$((238 * (WIDTH * 4 + 153) / 307 / 4))
+  local face row colour bandStart=0 runStart=0
+  band=0
+  # One "<row> <colour>" line per pixel of the column's upper half; the face
+  # colour, the client area's, is the commonest.
+  import -window root -crop "1x$((HEIGHT / 2))+$((left + column))+$top" txt:- |
+    sed -n 's/^0,\([0-9]*\):.* \(#[0-9A-Fa-f]*\) .*/\1 \2/p' >"$workdir/column"
+  face=$(awk '{ print $2 }' "$workdir/column" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')
+  while read -r row colour; do
+    if [ "$colour" = "$face" ]; then
+      runStart=$((row + 1))
+    elif [ $((row + 1 - runStart)) -gt "$band" ]; then
+      band=$((row + 1 - runStart))
+      bandStart=$runStart
+    fi
+  done <"$workdir/column"
+  frame=$bandStart
+  captionHeight=$((band + 1))
+  [ "$band" -ge 8 ] && [ "$frame" -ge 1 ]
+}
 
 # Starts the program and waits for its dialog; sets dialog, left, top and the
 # dialog base units (baseX, baseY) measured from the dialog's size, which is
 # 307 x 95 dialog units.
 start() {
-  "$program" &
+  "${program[@]}" &
   programPid=$!
-  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
     fail "the dialog did not appear"
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   left=$X
   top=$Y
+  # Measured once the dialog has painted itself.
+  for _ in $(seq 50); do
+    measureFrame && break
+    sleep 0.1
+  done
+  [ "$band" -ge 8 ] || fail "no caption found on the dialog"
+  echo "frame $frame, caption $captionHeight" >&2
   baseX=$(( ((WIDTH - 2 * frame) * 4 + 153) / 307 ))
   baseY=$(( ((HEIGHT - 2 * frame - captionHeight) * 8 + 47) / 95 ))
   [ "$baseX" -gt 0 ] && [ "$baseY" -gt 0 ] || fail "dialog of ${WIDTH}x$HEIGHT pixels"

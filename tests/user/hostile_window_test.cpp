@@ -158,7 +158,6 @@ TEST_F(HostileWindowTest, DestroyingAWindowInsideTheDestructionOfItsParent) {
 // Stand-in only: a second WM_NCCREATE is no creation, so a live control
 // keeps its state (Wine gives an edit control a new, empty state here and
 // loses the old one, while a button keeps its own).
-#ifndef _WIN32
 TEST_F(HostileWindowTest, CreationMessageSentToALiveControlKeepsItsState) {
   HWND top = MakeTop();
   HWND edit = MakeChild(top, "EDIT", "kept", 1, ES_MULTILINE);
@@ -177,6 +176,5 @@ TEST_F(HostileWindowTest, CreationMessageSentToALiveControlKeepsItsState) {
   EXPECT_STREQ(text, "kept");
   EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
-#endif
 
 }  // namespace

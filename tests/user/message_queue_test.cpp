@@ -128,7 +128,6 @@ TEST_F(MessageQueueTest, KeyboardStateSetsWhatGetKeyStateReports) {
   EXPECT_GE(GetKeyState(VK_CONTROL), 0);
 }
 
-#if defined(CASEBENCH_STANDIN)
 // The stand-in's own rule: on Windows only real input moves the key state.
 TEST_F(MessageQueueTest, KeyStateFollowsTheLastKeyMessageTakenFromTheQueue) {
   PostMessageA(window, WM_KEYDOWN, VK_SHIFT, 1);
@@ -141,7 +140,6 @@ TEST_F(MessageQueueTest, KeyStateFollowsTheLastKeyMessageTakenFromTheQueue) {
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
-#endif
 
 TEST_F(MessageQueueTest, DispatchDeliversToTheWindowProcedureAndSendIsImmediate) {
   PostMessageA(window, WM_USER + 5, 1, 2);
