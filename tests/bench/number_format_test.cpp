@@ -228,23 +228,36 @@ TEST_F(NumberFormatTest, DecimalFormOfValuesWithFewDigits) {
 
 TEST_F(NumberFormatTest, DecimalFormAtTheEndsOfTheExtendedRange) {
   if (LDBL_MAX_EXP < 16384) GTEST_SKIP() << "long double is not the extended format here";
-  // Out here the rounded powers of ten decide the 18th digit; it stays within
-  // one unit of the exact value's, whose digits are given here.
+  // Out here the rounded powers of ten decide the 18th digit, which may then
+  // differ from the exact value's. The digits below are those the steps give
+  // (each product and quotient rounded to a 64-bit significand), worked out
+  // in exact rational arithmetic; the exact value's leading digits follow
+  // where they differ.
   struct Row {
+    const char* name;
     long double value;
-    std::uint64_t digits;
+    const char* digits;
     int exponent;
   };
   const Row rows[] = {
-      {LDBL_MAX, 118973149535723177u, 4933},  // 1.18973149535723176502...e4932
-      {LDBL_MIN, 336210314311209351u, -4931},  // 3.36210314311209350626...e-4932
-      {LDBL_TRUE_MIN, 364519953188247460u, -4950},  // 3.64519953188247460252...e-4951
+      // 1.18973149535723176502...e4932: the steps give 6, the exact value 7.
+      {"LDBL_MAX", LDBL_MAX, "118973149535723176", 4933},
+      {"LDBL_MIN", LDBL_MIN, "336210314311209351", -4931},  // 3.362103143112093506...e-4932
+      {"LDBL_TRUE_MIN", LDBL_TRUE_MIN, "364519953188247460", -4950},
+      {"1e4096", 1e4096L, "100000000000000000", 4097},
+      {"1e-4096", 1e-4096L, "100000000000000000", -4095},
+      {"1e4500", 1e4500L, "100000000000000000", 4501},
+      {"1e-4500", 1e-4500L, "100000000000000000", -4499},
+      {"1.23456789e4800", 1.23456789e4800L, "123456789000000000", 4801},
+      {"2^16000", std::ldexp(1.0L, 16000), "301946933723922758", 4817},
+      {"2^-16000", std::ldexp(1.0L, -16000), "331184022194550157", -4816},
+      {"2^13000", std::ldexp(1.0L, 13000), "245439033311296497", 3914},
+      {"2^-13000", std::ldexp(1.0L, -13000), "407433156213451532", -3913},
   };
   for (const Row& row : rows) {
     DecimalForm form = ToDecimalForm(row.value);
-    std::uint64_t digits = std::stoull(std::string(form.digits, 18));
-    EXPECT_LE(digits > row.digits ? digits - row.digits : row.digits - digits, 1u) << digits;
-    EXPECT_EQ(form.exponent, row.exponent);
+    EXPECT_EQ(std::string(form.digits, 18), row.digits) << row.name;
+    EXPECT_EQ(form.exponent, row.exponent) << row.name;
   }
 }
 

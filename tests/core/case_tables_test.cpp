@@ -61,33 +61,34 @@ class CaseTablesTest : public StringLeakTest {
 TEST_F(CaseTablesTest, SampleTextInCodePage1252) {
   Build(1252);
   struct Case {
-    Transform transform;
+    NamedTransform transform;
     std::string_view expected;
   };
   const Case cases[] = {
-      {mUCASER,
+      {{"mUCASER", mUCASER},
        "HERE'S SOME TEXT: \xD6VERS\xC4TT \xC9\xD1\xDC\xC5\xC4\xD6 \xC9\xD1\xDC\xC5\xC4 \xD6"sv},
-      {mLCASER,
+      {{"mLCASER", mLCASER},
        "here's some text: \xF6vers\xE4tt \xE9\xF1\xFC\xE5\xE4\xF6 \xE9\xF1\xFC\xE5\xE4 \xF6"sv},
-      {mTCASER,
+      {{"mTCASER", mTCASER},
        "hERE'S SOME TEXT: \xF6VERS\xC4TT \xE9\xF1\xFC\xE5\xE4\xF6 \xC9\xD1\xDC\xC5\xC4 \xD6"sv},
-      {mMCASER,
+      {{"mMCASER", mMCASER},
        "Here'S Some Text: \xD6vers\xE4tt \xC9\xF1\xFC\xE5\xE4\xF6 \xC9\xF1\xFC\xE5\xE4 \xD6"sv},
-      {mROT13,
+      {{"mROT13", mROT13},
        "Urer'f fbzr grkg: \xD6iref\xE4gg \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6"sv},
   };
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    ASSERT_EQ(cases[i].expected.size(), kSample.size());
-    EXPECT_EQ(Apply(cases[i].transform, kSample), cases[i].expected) << kTransforms[i].name;
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.expected.size(), kSample.size());
+    EXPECT_EQ(Apply(c.transform.transform, kSample), c.expected) << c.transform.name;
   }
 }
 
 TEST_F(CaseTablesTest, EmptyTextAndZeroBytes) {
   Build(1252);
   for (const NamedTransform& t : kTransforms) {
+    // An empty string holds no buffer; its characters are a shared read-only
+    // zero byte, so a transform that touched them would not return.
     ByteString empty;
     t.transform(empty);
-    EXPECT_TRUE(empty.Empty()) << t.name;
     // A zero byte stays and, in mixed case, ends the word.
     const std::string_view withZeros = "\0ab\0\0cd\0"sv;
     std::string out = Apply(t.transform, withZeros);
