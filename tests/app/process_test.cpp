@@ -104,7 +104,7 @@ TEST_F(Process, EachWayOfEndingExitsWithZeroAndReleasesEverything) {
     const char* name;
     void (*script)(HWND);
   } ways[] = {
-      {"Exit", [](HWND d) { Click(d, 2); }},
+      {"Exit", [](HWND d) { Click(d, kExitButtonId); }},
       {"Esc", [](HWND d) { PostMessageA(d, WM_KEYDOWN, VK_ESCAPE, 1); }},
       {"close box", [](HWND d) { PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
@@ -138,6 +138,24 @@ TEST_F(Process, StartUpFailureExitsWith255AndNeverRunsTheProgram) {
     EXPECT_EQ(testing_hooks::OpenGlobalBlocks(), globalBlocks) << failure.name;
     testing_hooks::ExhaustTlsSlots(false);
   }
+}
+
+// The case tables load the mode again after every character function, so
+// the program's main function is the place to see that start-up loaded it.
+TEST_F(Process, StartUpLoadsTheFloatingPointModeBeforeTheProgramRuns) {
+  if (CurrentX87ControlWord() == 0) GTEST_SKIP() << "no x87 unit";
+  static std::uint16_t atMain = 0;
+  // Single precision, round toward zero: what a careless caller could leave.
+  std::uint16_t careless = 0x0C7F;
+  asm volatile("fldcw %0" : : "m"(careless));
+  ASSERT_NE(CurrentX87ControlWord(), kX87ControlWord);
+  EXPECT_EQ(RunProcess([]() -> std::int32_t {
+              atMain = CurrentX87ControlWord();
+              return 0;
+            }),
+            0);
+  LoadFloatingPointMode();
+  EXPECT_EQ(atMain, kX87ControlWord);
 }
 
 struct ExitCode {
