@@ -193,6 +193,84 @@ TEST_F(MainDialog, DefinitionCaptionControlsAndTabOrder) {
   DestroyWindow(dialog);
 }
 
+TEST_F(MainDialog, DefinitionSizeAndCentredPosition) {
+  HWND dialog = DefineMainDialog();
+  ASSERT_NE(dialog, nullptr);
+  RECT size{0, 0, 307, 95};
+  MapDialogRect(dialog, &size);
+  RECT client, window, work;
+  GetClientRect(dialog, &client);
+  GetWindowRect(dialog, &window);
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(client.right, size.right);
+  EXPECT_EQ(client.bottom, size.bottom);
+  // Centred in the work area, whatever the template's coordinates.
+  LONG width = window.right - window.left, height = window.bottom - window.top;
+  EXPECT_EQ(window.left, work.left + (work.right - work.left - width) / 2);
+  EXPECT_EQ(window.top, work.top + (work.bottom - work.top - height) / 2);
+  DestroyWindow(dialog);
+}
+
+// The class of each control, told by its window procedure: every window of a
+// class shares the class's procedure.
+TEST_F(MainDialog, DefinitionWindowClassesAndBothLabels) {
+  HWND dialog = DefineMainDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto procedureOf = [](HWND window) { return GetWindowLongPtrA(window, GWLP_WNDPROC); };
+  auto classProcedure = [&](const char* className) {
+    HWND sample = CreateWindowExA(0, className, "", WS_CHILD, 0, 0, 10, 10, dialog, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    LONG_PTR procedure = procedureOf(sample);
+    DestroyWindow(sample);
+    return procedure;
+  };
+  const LONG_PTR button = classProcedure("BUTTON"), edit = classProcedure("EDIT"),
+                 label = classProcedure("STATIC");
+  ASSERT_NE(button, edit);
+  ASSERT_NE(button, label);
+  for (int id : {kUpperCaseId, kLowerCaseId, kMixedCaseId, kToggleCaseId, kRot13Id,
+                 kRefUpperCaseId, kRefLowerCaseId, kRefMixedCaseId, kRepeatId, kExitButtonId}) {
+    EXPECT_EQ(procedureOf(GetDlgItem(dialog, id)), button) << id;
+  }
+  EXPECT_EQ(procedureOf(GetDlgItem(dialog, kOperationInputId)), edit);
+  EXPECT_EQ(procedureOf(GetDlgItem(dialog, kOperationOutputId)), edit);
+
+  // Both labels have the id -1; GetDlgItem finds the first, so the first is
+  // given another id to find the second.
+  HWND first = GetDlgItem(dialog, -1);
+  ASSERT_NE(first, nullptr);
+  SetWindowLongA(first, GWL_ID, 999);
+  HWND second = GetDlgItem(dialog, -1);
+  SetWindowLongA(first, GWL_ID, -1);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  struct Label {
+    HWND window;
+    const char* text;
+    LONG x, y;
+  } labels[] = {{first, "Original text", 6, 5}, {second, "Result", 6, 50}};
+  for (const Label& l : labels) {
+    EXPECT_EQ(TextOf(l.window), l.text);
+    EXPECT_EQ(procedureOf(l.window), label) << l.text;
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(l.window, GWL_STYLE)), 0x50000000u) << l.text;
+    RECT box{l.x, l.y, l.x + 60, l.y + 9};
+    MapDialogRect(dialog, &box);
+    RECT onScreen;
+    GetWindowRect(l.window, &onScreen);
+    EXPECT_EQ(onScreen.right - onScreen.left, box.right - box.left) << l.text;
+    EXPECT_EQ(onScreen.bottom - onScreen.top, box.bottom - box.top) << l.text;
+  }
+  // The second label stands below the first by the converted distance.
+  RECT a, b, firstBox{6, 5, 6, 5}, secondBox{6, 50, 6, 50};
+  GetWindowRect(first, &a);
+  GetWindowRect(second, &b);
+  MapDialogRect(dialog, &firstBox);
+  MapDialogRect(dialog, &secondBox);
+  EXPECT_EQ(b.top - a.top, secondBox.top - firstBox.top);
+  EXPECT_EQ(b.left - a.left, secondBox.left - firstBox.left);
+  DestroyWindow(dialog);
+}
+
 // --- scenarios ---------------------------------------------------------------
 
 TEST_F(MainDialog, InitialisesOnceBeforeItIsShown) {
