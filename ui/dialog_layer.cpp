@@ -125,6 +125,13 @@ HWND AddControl(std::int32_t kind, HWND dialog, std::int32_t id, ByteString text
   return control;
 }
 
+void WaitWhileIdle(HWND dialog, HWND owner, DWORD style) {
+  if (owner && !(style & DS_NOIDLEMSG)) {
+    SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
+  }
+  Sleep(1);
+}
+
 void RunModal(HWND dialog, DialogCallback callback, std::int32_t* result) {
   WindowRecord record{};
   bool known = FindWindowRecord(dialog, record);
@@ -153,10 +160,7 @@ void RunModal(HWND dialog, DialogCallback callback, std::int32_t* result) {
   MSG msg;
   for (;;) {
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (owner && !(record.style & DS_NOIDLEMSG)) {
-        SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
-      }
-      Sleep(1);
+      WaitWhileIdle(dialog, owner, record.style);
       continue;
     }
     if (!(IsWindow(dialog) && IsDialogMessageA(dialog, &msg))) {

@@ -41,6 +41,12 @@ HWND AddControl(std::int32_t kind, HWND dialog, std::int32_t id, ByteString text
 // given, receives the value passed to EndModal.
 void RunModal(HWND dialog, DialogCallback callback, std::int32_t* result);
 
+// What the modal loop does whenever the queue is empty: tells the owner, if
+// there is one and the dialog's style as passed to NewDialog lacks
+// DS_NOIDLEMSG, that the dialog is idle (WM_ENTERIDLE), then sleeps for a
+// millisecond.
+void WaitWhileIdle(HWND dialog, HWND owner, DWORD style);
+
 // Sends WM_CLOSE, stores the result and destroys the dialog; WM_DESTROY and
 // WM_NCDESTROY reach the callback inside this call. A callback must not call
 // it on WM_CLOSE, which it sends itself.

@@ -342,13 +342,16 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+HWND MakeOwner(WNDPROC procedure, const char* className) {
+  return CreateWindowExA(0, TestWindowClass(className, procedure), "Owner", WS_POPUP | WS_VISIBLE,
+                         0, 0, 100, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
 // With an owner: the owner is disabled while the dialog runs, hears of the
 // idle queue, and is enabled and has the focus when the dialog has ended.
 TEST_F(DialogLayer, OwnerIsDisabledWhileItRunsAndFocusedAfter) {
   static HWND owner = nullptr;
-  owner = CreateWindowExA(0, TestWindowClass("LayerTestOwner", OwnerProc), "Owner",
-                          WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                          GetModuleHandleA(nullptr), nullptr);
+  owner = MakeOwner(OwnerProc, "LayerTestOwner");
   ASSERT_NE(owner, nullptr);
   DestroyWindow(dialog);
   dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, 0x00C80000, 0);
@@ -377,6 +380,51 @@ TEST_F(DialogLayer, OwnerIsDisabledWhileItRunsAndFocusedAfter) {
   EXPECT_FALSE(IsWindow(dialog));
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(GetFocus(), owner);
+  DestroyWindow(owner);
+}
+
+TEST_F(DialogLayer, IdleQueueIsToldToTheOwnerUnlessTheStyleSaysNot) {
+  HWND owner = MakeOwner(OwnerProc, "LayerTestOwner");
+  ASSERT_NE(owner, nullptr);
+  ownerSaw.clear();
+  owned = nullptr;
+  WaitWhileIdle(dialog, owner, WS_CAPTION | DS_NOIDLEMSG);
+  EXPECT_TRUE(ownerSaw.empty());
+  WaitWhileIdle(dialog, owner, WS_CAPTION);
+  ASSERT_EQ(ownerSaw.size(), 1u);
+  EXPECT_EQ(ownerSaw[0].message, static_cast<UINT>(WM_ENTERIDLE));
+  EXPECT_EQ(ownerSaw[0].wParam, static_cast<WPARAM>(MSGF_DIALOGBOX));
+  EXPECT_EQ(ownerSaw[0].lParam, reinterpret_cast<LPARAM>(dialog));
+  DestroyWindow(owner);
+}
+
+// Destroys this dialog when its owner is enabled, so that EndModal's own
+// DestroyWindow then fails.
+HWND destroyOnEnable = nullptr;
+
+LRESULT CALLBACK DestroyingOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENABLE && wParam && destroyOnEnable) {
+    HWND dialog = destroyOnEnable;
+    destroyOnEnable = nullptr;
+    DestroyWindow(dialog);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// When the dialog cannot be destroyed (here its owner destroys it on being
+// enabled), the owner that EndModal enabled is disabled again.
+TEST_F(DialogLayer, EndModalDisablesTheOwnerAgainWhenDestroyingFails) {
+  HWND owner = MakeOwner(DestroyingOwnerProc, "LayerTestDestroyingOwner");
+  ASSERT_NE(owner, nullptr);
+  DestroyWindow(dialog);
+  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, 0x00C80000, 0);
+  ASSERT_NE(dialog, nullptr);
+  EnableWindow(owner, FALSE);
+  destroyOnEnable = dialog;
+  EndModal(dialog, 0);
+  EXPECT_EQ(destroyOnEnable, nullptr);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_FALSE(IsWindowEnabled(owner));
   DestroyWindow(owner);
 }
 
@@ -416,15 +464,35 @@ TEST_F(DialogLayer, ControlStylesByKind) {
 }
 
 TEST_F(DialogLayer, ControlRectangleIsConvertedWhole) {
-  HWND label = AddControl(Label, dialog, -1, ByteString("x"), 5, 14, 160, 30, 0, 0);
-  RECT whole{5, 14, 165, 44};
-  MapDialogRect(dialog, &whole);
+  // A rectangle whose width and height converted alone give other pixels
+  // than its edges converted, so the two ways can be told apart.
+  auto converted = [this](RECT r) {
+    MapDialogRect(dialog, &r);
+    return r;
+  };
+  RECT chosen{0, 0, 0, 0};
+  bool found = false;
+  for (LONG x = 1; x <= 8 && !found; ++x) {
+    for (LONG size = 1; size <= 8 && !found; ++size) {
+      RECT whole = converted({x, x, x + size, x + size});
+      RECT alone = converted({0, 0, size, size});
+      if (whole.right - whole.left != alone.right && whole.bottom - whole.top != alone.bottom) {
+        chosen = {x, x, x + size, x + size};
+        found = true;
+      }
+    }
+  }
+  ASSERT_TRUE(found) << "no rectangle tells the two conversions apart";
+  HWND label = AddControl(Label, dialog, -1, ByteString("x"), chosen.left, chosen.top,
+                          chosen.right - chosen.left, chosen.bottom - chosen.top, 0, 0);
+  RECT whole = converted(chosen);
   RECT client;
   GetClientRect(label, &client);
   EXPECT_EQ(client.right, whole.right - whole.left);
   EXPECT_EQ(client.bottom, whole.bottom - whole.top);
   // Touching in dialog units means touching in pixels.
-  HWND below = AddControl(Label, dialog, -1, ByteString("y"), 5, 44, 160, 9, 0, 0);
+  HWND below = AddControl(Label, dialog, -1, ByteString("y"), chosen.left, chosen.bottom, 160, 9,
+                          0, 0);
   RECT a, b;
   GetWindowRect(label, &a);
   GetWindowRect(below, &b);
@@ -473,24 +541,25 @@ TEST(CursorShape, SystemCursorsNoneAndHandles) {
     return static_cast<HCURSOR>(LoadImageA(nullptr, id, IMAGE_CURSOR, 0, 0,
                                            LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE));
   };
-  HCURSOR arrow = system(IDC_ARROW);
-  HCURSOR wait = system(IDC_WAIT);
-  ASSERT_NE(arrow, nullptr);
-  ASSERT_NE(wait, nullptr);
-  SetCursorShape(11);
-  EXPECT_EQ(GetCursor(), wait);
-  SetCursorShape(0);
-  EXPECT_EQ(GetCursor(), nullptr);
-  SetCursorShape(4);
-  EXPECT_EQ(GetCursor(), arrow);
-  SetCursorShape(0);
-  SetCursorShape(1);
-  EXPECT_EQ(GetCursor(), arrow);
-  SetCursorShape(3);
-  EXPECT_EQ(GetCursor(), system(IDC_IBEAM));
+  const LPCSTR shapes[] = {
+      IDC_ARROW,    IDC_CROSS,  IDC_IBEAM,   IDC_ARROW, IDC_SIZEALL, IDC_SIZENESW,   IDC_SIZENS,
+      IDC_SIZENWSE, IDC_SIZEWE, IDC_UPARROW, IDC_WAIT,  IDC_NO,      IDC_APPSTARTING,
+  };
+  for (std::uint32_t shape = 1; shape <= std::size(shapes); ++shape) {
+    HCURSOR expected = system(shapes[shape - 1]);
+    ASSERT_NE(expected, nullptr) << shape;
+    // From a hidden cursor each time, so that a shape that sets nothing fails.
+    SetCursorShape(0);
+    EXPECT_EQ(GetCursor(), nullptr);
+    SetCursorShape(shape);
+    EXPECT_EQ(GetCursor(), expected) << shape;
+  }
   // Above 13 the value is the cursor handle itself.
+  HCURSOR wait = system(IDC_WAIT);
+  SetCursorShape(0);
   SetCursorShape(static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(wait)));
   EXPECT_EQ(GetCursor(), wait);
+  SetCursorShape(kCursorArrow);
 }
 
 }  // namespace
