@@ -28,9 +28,19 @@ std::vector<HCURSOR> cursorsAtReadings;
 HCURSOR cursorWhileOpen = nullptr;
 std::string outputWhileOpen;
 HWND testDialog = nullptr;
+// While set, no memory can be had from the first reading of the clock to the
+// second: the repetitions in between must reuse what they have.
+bool noMemoryDuringTheLoop = false;
+// The tick count at the last reading and when the report box opened.
+DWORD tickAtLastReading = 0;
+DWORD tickAtReport = 0;
 
 void NextReading() {
   cursorsAtReadings.push_back(GetCursor());
+  tickAtLastReading = GetTickCount();
+  if (noMemoryDuringTheLoop) {
+    testing_hooks::FailNextOleAllocations(nextReading == 0 ? 1000000 : 0);
+  }
   if (readings.empty()) return;
   testing_hooks::SetLocalTime(readings[nextReading < readings.size() ? nextReading
                                                                      : readings.size() - 1]);
@@ -58,14 +68,18 @@ class Dispatch : public testing::Test {
     cursorsAtReadings.clear();
     cursorWhileOpen = nullptr;
     outputWhileOpen.clear();
+    noMemoryDuringTheLoop = false;
     testing_hooks::OnGetLocalTime(NextReading);
     testing_hooks::ClearMessageBoxCalls();
     testing_hooks::AnswerMessageBoxes([](HWND) {
       cursorWhileOpen = GetCursor();
       outputWhileOpen = std::string(GetControlText(testDialog, kOperationOutputId).View());
+      tickAtReport = GetTickCount();
     });
   }
   void TearDown() override {
+    noMemoryDuringTheLoop = false;
+    testing_hooks::FailNextOleAllocations(0);
     testing_hooks::StopAnsweringMessageBoxes();
     testing_hooks::OnGetLocalTime(nullptr);
     testing_hooks::ClearLocalTime();
@@ -211,6 +225,55 @@ TEST_F(Dispatch, FloatingPointStateSurvivesTheReportBox) {
   SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
   TimedReport(kUpperCaseId, noon, noon);
   EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
+}
+
+// The repetitions of a timed run reuse the work and result strings that the
+// run was given: with strings of the input's length in hand, not one of the
+// 100,000 repetitions of an in-place operation needs memory.
+TEST_F(Dispatch, TimedRunReusesTheWorkAndResultStrings) {
+  const ByteString input("abc Def");
+  SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
+  for (std::int32_t id = kUpperCaseId; id <= kRot13Id; ++id) {
+    ByteString work, result;
+    ApplyOperation(id, input, work, result);
+    const std::string expected(result.View());
+    SetControlText(dialog, kOperationOutputId, ByteString("stale"));
+    testing_hooks::ClearMessageBoxCalls();
+    readings = {noon, noon};
+    nextReading = 0;
+    noMemoryDuringTheLoop = true;
+    TimedRun(dialog, id, input, work, result);
+    noMemoryDuringTheLoop = false;
+    EXPECT_EQ(result.View(), expected) << id;
+    EXPECT_EQ(Output(), expected) << id;
+    EXPECT_EQ(testing_hooks::MessageBoxCalls().size(), 1u) << id;
+  }
+}
+
+// The report waits 5 ms after the run before it shows.
+TEST_F(Dispatch, ReportShowsFiveMillisecondsAfterTheRun) {
+  SetInput("x");
+  SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
+  TimedReport(kUpperCaseId, noon, noon);
+  EXPECT_GE(tickAtReport - tickAtLastReading, 5u);
+}
+
+// Any nonzero check state asks for the timed run, the indeterminate state
+// of a three-state box included.
+TEST_F(Dispatch, IndeterminateCheckStateIsTicked) {
+  DestroyWindow(GetDlgItem(dialog, kRepeatId));
+  HWND threeState = CreateWindowExA(
+      0, "BUTTON", "100,000 times ", WS_CHILD | WS_VISIBLE | BS_AUTO3STATE, 0, 60, 60, 14, dialog,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRepeatId)), GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(threeState, nullptr);
+  SendMessageA(threeState, BM_SETCHECK, BST_INDETERMINATE, 0);
+  ASSERT_EQ(IsControlChecked(dialog, kRepeatId), BST_INDETERMINATE);
+  SetInput("abc");
+  SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
+  readings = {noon, noon};
+  RunOperation(dialog, kUpperCaseId);
+  EXPECT_EQ(testing_hooks::MessageBoxCalls().size(), 1u);
+  EXPECT_EQ(Output(), "ABC");
 }
 
 }  // namespace
