@@ -1,10 +1,13 @@
 // The stand-in's KERNEL32: time of day, Sleep, error mode and last error, the
 // module handle, TLS slots, GlobalAlloc/GlobalFree and ExitProcess, on top of
 // the C and POSIX libraries.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <sched.h>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -29,6 +32,16 @@ int globalAllocFailures = 0;
 int openGlobalBlocks = 0;
 
 void (*exitHandler)(UINT) = nullptr;
+
+// Windows' default timer tick.
+constexpr long long kDefaultTimerTickNanoseconds = 15625000;
+long long timerTickNanoseconds = kDefaultTimerTickNanoseconds;
+
+long long MonotonicNanoseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 
 }  // namespace
 
@@ -66,10 +79,20 @@ void WINAPI SetLastError(DWORD code) { lastError = code; }
 
 DWORD WINAPI GetLastError(void) { return lastError; }
 
+// Windows wakes a sleeping thread only on a tick of the system timer, by
+// default every 15.625 ms (64 ticks a second): Sleep(n) returns at the first
+// tick at least n ms away, so a loop of Sleep(1) wakes 64 times a second.
+// Sleep(0) gives up the rest of the time slice and returns at once.
 void WINAPI Sleep(DWORD milliseconds) {
-  timespec pause{static_cast<time_t>(milliseconds / 1000),
-                 static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&pause, &pause) != 0) {
+  if (milliseconds == 0) {
+    sched_yield();
+    return;
+  }
+  long long wake = MonotonicNanoseconds() + static_cast<long long>(milliseconds) * 1000000LL;
+  if (timerTickNanoseconds > 0)
+    wake = (wake + timerTickNanoseconds - 1) / timerTickNanoseconds * timerTickNanoseconds;
+  timespec until{static_cast<time_t>(wake / 1000000000LL), static_cast<long>(wake % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
   }
 }
 
@@ -119,30 +142,61 @@ BOOL WINAPI TlsFree(DWORD index) {
   return TRUE;
 }
 
+// Every block, fixed or moveable, stays where it was allocated: the handle is
+// the block's address, which GlobalLock returns. The size is kept in front of
+// the block for GlobalSize.
+namespace {
+
+struct alignas(std::max_align_t) GlobalHeader {
+  SIZE_T bytes;
+};
+
+GlobalHeader* HeaderOf(HGLOBAL memory) { return static_cast<GlobalHeader*>(memory) - 1; }
+
+}  // namespace
+
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
   if (globalAllocFailures > 0) {
     --globalAllocFailures;
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  // Only fixed memory is offered: the handle is the block's address.
-  void* block = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
-                                        : std::malloc(bytes ? bytes : 1);
+  void* block = bytes > static_cast<SIZE_T>(-1) - sizeof(GlobalHeader)
+                    ? nullptr
+                    : ((flags & GMEM_ZEROINIT) ? std::calloc(sizeof(GlobalHeader) + bytes, 1)
+                                               : std::malloc(sizeof(GlobalHeader) + bytes));
   if (!block) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   ++openGlobalBlocks;
-  return block;
+  auto* header = static_cast<GlobalHeader*>(block);
+  header->bytes = bytes;
+  return header + 1;
 }
 
 HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
   if (memory) {
-    std::free(memory);
+    std::free(HeaderOf(memory));
     --openGlobalBlocks;
   }
   return nullptr;
 }
+
+LPVOID WINAPI GlobalLock(HGLOBAL memory) {
+  if (memory == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+  return memory;
+}
+
+BOOL WINAPI GlobalUnlock(HGLOBAL memory) {
+  // Blocks never move, so there is no lock count to keep: every unlock
+  // leaves the block unlocked, which Windows reports as FALSE with no error.
+  (void)memory;
+  SetLastError(ERROR_SUCCESS);
+  return FALSE;
+}
+
+SIZE_T WINAPI GlobalSize(HGLOBAL memory) { return memory ? HeaderOf(memory)->bytes : 0; }
 
 void WINAPI ExitProcess(UINT exitCode) {
   std::fflush(nullptr);
@@ -174,5 +228,9 @@ void FailNextGlobalAllocs(int count) { globalAllocFailures = count; }
 int OpenGlobalBlocks() { return openGlobalBlocks; }
 
 void OnExitProcess(void (*handler)(UINT)) { exitHandler = handler; }
+
+void SetTimerTick(DWORD microseconds) { timerTickNanoseconds = static_cast<long long>(microseconds) * 1000; }
+
+void ResetTimerTick() { timerTickNanoseconds = kDefaultTimerTickNanoseconds; }
 
 }  // namespace testing_hooks

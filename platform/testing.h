@@ -49,6 +49,13 @@ void FailNextGlobalAllocs(int count);
 // GlobalAlloc blocks not yet freed.
 int OpenGlobalBlocks();
 
+// Sleep wakes on the ticks of a timer that runs at Windows' default rate
+// (every 15.625 ms). Tests that need speed set a finer tick, in microseconds;
+// 0 makes Sleep sleep exactly the time asked. ResetTimerTick goes back to the
+// default.
+void SetTimerTick(DWORD microseconds);
+void ResetTimerTick();
+
 // Replaces what ExitProcess does after its clean-up (by default: end the
 // process). A test may throw from the handler to get control back.
 void OnExitProcess(void (*handler)(UINT exitCode));
@@ -79,5 +86,11 @@ int HeadlessShownCursor();
 // The DPI that the headless display reports (96 by default); the non-client
 // metrics follow it, the fonts measured so far keep theirs.
 void SetHeadlessDpi(int dpi);
+
+// The headless display's clipboard as other programs see it: UTF-8 with LF
+// line breaks. Setting it plays another program that puts text there (NULL:
+// one that empties it); reading gives false when it holds no text.
+void SetHeadlessClipboard(const char* utf8);
+bool HeadlessClipboard(std::string* utf8);
 
 }  // namespace testing_hooks
