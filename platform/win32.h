@@ -265,6 +265,7 @@ typedef struct tagCREATESTRUCTA {
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_RBUTTONUP 0x0205
 #define WM_MBUTTONDBLCLK 0x0209
+#define WM_MOUSEWHEEL 0x020A
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOVING 0x0216
@@ -315,6 +316,10 @@ typedef struct tagCREATESTRUCTA {
 // WM_SYSCOMMAND
 #define SC_MOVE 0xF010
 #define SC_CLOSE 0xF060
+
+// WM_MOUSEWHEEL: the wheel turns in steps of this much
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
 
 // Mouse key state
 #define MK_LBUTTON 0x0001
@@ -443,6 +448,8 @@ typedef struct tagCREATESTRUCTA {
 #define EM_SCROLLCARET 0x00B7
 #define EM_CANUNDO 0x00C6
 #define EM_GETLIMITTEXT 0x00D5
+#define EM_UNDO 0x00C7
+#define EM_EMPTYUNDOBUFFER 0x00CD
 
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
@@ -568,11 +575,17 @@ typedef struct tagCREATESTRUCTA {
 #define SM_CYSIZE 31
 #define SM_CXFRAME 32
 #define SM_CYFRAME 33
+#define SM_CXDOUBLECLK 36
+#define SM_CYDOUBLECLK 37
 #define SM_CXEDGE 45
 #define SM_CYEDGE 46
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 #define SPI_GETWORKAREA 0x0030
+#define SPI_GETWHEELSCROLLLINES 0x0068
+
+// Clipboard formats
+#define CF_TEXT 1
 
 // ---------------------------------------------------------------------------
 // KERNEL32 constants
@@ -580,6 +593,7 @@ typedef struct tagCREATESTRUCTA {
 #define TLS_OUT_OF_INDEXES ((DWORD)0xFFFFFFFF)
 
 #define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
 
 #define SEM_FAILCRITICALERRORS 0x0001
@@ -587,12 +601,16 @@ typedef struct tagCREATESTRUCTA {
 
 #define ERROR_SUCCESS 0L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_INVALID_PARAMETER 87L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_INVALID_INDEX 1413L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#define ERROR_CLIPBOARD_NOT_OPEN 1418L
 
 // ---------------------------------------------------------------------------
 // Functions
@@ -611,6 +629,9 @@ LPVOID WINAPI TlsGetValue(DWORD index);
 BOOL WINAPI TlsFree(DWORD index);
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
 HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
+LPVOID WINAPI GlobalLock(HGLOBAL memory);
+BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+SIZE_T WINAPI GlobalSize(HGLOBAL memory);
 [[noreturn]] void WINAPI ExitProcess(UINT exitCode);
 UINT WINAPI GetACP(void);
 
@@ -685,6 +706,14 @@ int WINAPI GetDlgCtrlID(HWND window);
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 LONG WINAPI GetDialogBaseUnits(void);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// USER32: clipboard
+BOOL WINAPI OpenClipboard(HWND owner);
+BOOL WINAPI CloseClipboard(void);
+BOOL WINAPI EmptyClipboard(void);
+HANDLE WINAPI GetClipboardData(UINT format);
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
 
 // USER32: cursors
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);

@@ -8,6 +8,8 @@
 // until another is chosen.
 #pragma once
 
+#include <string>
+
 #include "platform/win32.h"
 
 // The average character width and the cell height of a font, in pixels: what
@@ -42,6 +44,12 @@ struct DisplayBackend {
   void (*PollInput)();
   // The screen's dots per inch (96 when unknown).
   int (*Dpi)();
+  // The desktop's clipboard, as UTF-8 text with LF line breaks. Set offers
+  // the text to every program (this one owns the clipboard from then on);
+  // Get reads what the clipboard holds, whoever put it there, and is false
+  // when it holds no text.
+  void (*SetClipboardText)(const std::string& utf8);
+  bool (*GetClipboardText)(std::string& utf8);
 };
 
 // The display in use (the headless one until another is chosen).

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/display/fltk_clipboard.h"
 #include "platform/display/fltk_display.h"
 
 namespace fltk_display {
@@ -414,7 +415,7 @@ const DisplayBackend kFltkDisplay = {
     "fltk",          FltkScreenRect,    FltkWorkArea,        FltkMeasureFont,
     FltkMeasureText, FltkWindowCreated, FltkWindowDestroyed, FltkWindowShown,
     FltkWindowMoved, FltkInvalidate,    FltkShowCursor,      FltkPollInput,
-    FltkDpi,
+    FltkDpi,         FltkSetClipboardText, FltkGetClipboardText,
 };
 
 }  // namespace

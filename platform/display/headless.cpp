@@ -10,7 +10,9 @@
 //   sizes (and other DPIs) scale from these with rounding (at least 1 pixel);
 // - text is as wide as its byte count times the average character width.
 // It paints nothing and produces no input; the cursor it "shows" is kept so
-// that tests can ask for it.
+// that tests can ask for it. Its clipboard lives in the process: what the
+// program sets is there to read back, and tests may play another program
+// that puts text on it.
 #include "platform/display/display.h"
 #include "platform/testing.h"
 
@@ -51,6 +53,19 @@ void HeadlessShowCursor(int systemCursorId) { shownCursorId = systemCursorId; }
 void HeadlessPollInput() {}
 int HeadlessDpi() { return headlessDpi; }
 
+bool clipboardHasText = false;
+std::string clipboardText;
+
+void HeadlessSetClipboardText(const std::string& utf8) {
+  clipboardText = utf8;
+  clipboardHasText = true;
+}
+
+bool HeadlessGetClipboardText(std::string& utf8) {
+  if (clipboardHasText) utf8 = clipboardText;
+  return clipboardHasText;
+}
+
 }  // namespace
 
 const DisplayBackend kHeadlessDisplay = {
@@ -58,6 +73,7 @@ const DisplayBackend kHeadlessDisplay = {
     HeadlessMeasureText, HeadlessWindowEvent, HeadlessWindowEvent, HeadlessWindowShown,
     HeadlessWindowEvent, HeadlessWindowEvent, HeadlessShowCursor,  HeadlessPollInput,
     HeadlessDpi,
+    HeadlessSetClipboardText, HeadlessGetClipboardText,
 };
 
 namespace testing_hooks {
@@ -65,5 +81,14 @@ namespace testing_hooks {
 int HeadlessShownCursor() { return shownCursorId; }
 
 void SetHeadlessDpi(int dpi) { headlessDpi = dpi > 0 ? dpi : 96; }
+void SetHeadlessClipboard(const char* utf8) {
+  clipboardHasText = utf8 != nullptr;
+  clipboardText = utf8 ? utf8 : "";
+}
+
+bool HeadlessClipboard(std::string* utf8) {
+  if (clipboardHasText && utf8 != nullptr) *utf8 = clipboardText;
+  return clipboardHasText;
+}
 
 }  // namespace testing_hooks

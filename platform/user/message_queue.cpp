@@ -118,10 +118,6 @@ BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, P
   return PostMessageA(window, message, wParam, lParam);
 }
 
-void PostMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  postedMessages.push_front(MakeMessage(window, message, wParam, lParam));
-}
-
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowInfo* info = FindWindowInfo(window);
   if (info == nullptr) {
@@ -176,7 +172,8 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
   int character = CharacterOfKey(msg->wParam, shift, control);
   if (character != 0) {
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    PostMessageFirst(msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam);
+    // Posted as any message is: behind what already waits in the queue.
+    PostMessageA(msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam);
   }
   return TRUE;
 }

@@ -142,9 +142,6 @@ void DropPostedMessages(HWND window);
 // Posts a display's mouse message, the mouse being at `screen`: that message
 // and those posted after it carry the position in their pt.
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
-// Posts a message ahead of everything already queued (the characters that
-// TranslateMessage makes are read before later input).
-void PostMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- keyboard layout (keyboard_layout.cpp) ----------------------------------------
 

@@ -1,0 +1,205 @@
+// The stand-in's clipboard: OpenClipboard, CloseClipboard, EmptyClipboard,
+// SetClipboardData, GetClipboardData and IsClipboardFormatAvailable, for
+// CF_TEXT in GlobalAlloc'ed memory, as Win32 documents them.
+//
+// The clipboard is the desktop's: what the program sets is offered to other
+// programs through the display as UTF-8 with LF line breaks, and text that
+// another program put there comes back in the code page ('?' for what the
+// code page lacks) with CR LF line breaks. While the desktop still holds the
+// program's own text, GetClipboardData returns the very block the program
+// set, byte for byte. The clipboard owns every block it holds and frees it
+// when the data is replaced or emptied; a reader must not free it.
+//
+// Not implemented: formats other than CF_TEXT (so none of the ones Windows
+// synthesises from it), delayed rendering (a NULL block), clipboard viewers
+// and the owner's messages (WM_RENDERFORMAT, WM_DESTROYCLIPBOARD).
+//
+// Relies on the display's clipboard (display.h), the code page layer
+// (codepage.h) and the kernel's global memory.
+#include <cstring>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/user/window_system.h"
+
+namespace {
+
+bool isOpen = false;
+HWND openedBy = nullptr;
+
+// The CF_TEXT block the clipboard holds, or NULL.
+HGLOBAL textBlock = nullptr;
+// What the program last offered the desktop; while the desktop holds exactly
+// this, textBlock is the program's data.
+bool offered = false;
+std::string offeredText;
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The character that starts at text[*at], moving *at past it. What is not
+// well-formed UTF-8 (a stray byte, a cut or overlong sequence, a surrogate)
+// is U+FFFD, which no code page has.
+char32_t NextUtf8(const std::string& text, std::size_t* at) {
+  constexpr char32_t kInvalid = 0xFFFD;
+  constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  unsigned char lead = bytes[*at];
+  int extra;
+  char32_t c;
+  if (lead < 0x80) {
+    ++*at;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    c = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    c = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    c = lead & 0x07;
+  } else {
+    ++*at;
+    return kInvalid;
+  }
+  std::size_t next = *at + 1;
+  for (int i = 0; i < extra; ++i, ++next) {
+    if (next >= text.size() || (bytes[next] & 0xC0) != 0x80) {
+      *at = next;  // the byte that broke the sequence starts the next one
+      return kInvalid;
+    }
+    c = (c << 6) | (bytes[next] & 0x3F);
+  }
+  *at = next;
+  if (c < kShortest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kInvalid;
+  return c;
+}
+
+// Code page text with CR LF breaks as the desktop's UTF-8 with LF breaks.
+std::string DesktopTextOf(const char* bytes, std::size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n') continue;
+    AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
+  }
+  return out;
+}
+
+// The desktop's text in the code page, with CR LF for each LF, up to the
+// first NUL.
+std::string CodePageTextOf(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    char32_t c = NextUtf8(utf8, &at);
+    if (c == 0) break;
+    if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+    out += static_cast<char>(UnicodeToCodePage(c));
+  }
+  return out;
+}
+
+void FreeText() {
+  if (textBlock != nullptr) GlobalFree(textBlock);
+  textBlock = nullptr;
+}
+
+// Brings textBlock up to date with the desktop: when another program has put
+// something on the clipboard since the program's own data, that replaces it.
+void FollowDesktop() {
+  std::string desktop;
+  bool hasText = CurrentDisplay().GetClipboardText(desktop);
+  if (offered && hasText && desktop == offeredText) return;
+  offered = false;
+  FreeText();
+  if (!hasText) return;
+  std::string text = CodePageTextOf(desktop);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (block == nullptr) return;
+  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  textBlock = block;
+}
+
+bool RequireOpen() {
+  if (!isOpen) SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+  return isOpen;
+}
+
+}  // namespace
+
+BOOL WINAPI OpenClipboard(HWND owner) {
+  if (isOpen && openedBy != owner) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  isOpen = true;
+  openedBy = owner;
+  return TRUE;
+}
+
+BOOL WINAPI CloseClipboard(void) {
+  if (!RequireOpen()) return FALSE;
+  isOpen = false;
+  openedBy = nullptr;
+  return TRUE;
+}
+
+BOOL WINAPI EmptyClipboard(void) {
+  if (!RequireOpen()) return FALSE;
+  FreeText();
+  offered = true;
+  offeredText.clear();
+  CurrentDisplay().SetClipboardText(offeredText);
+  return TRUE;
+}
+
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory) {
+  if (!RequireOpen()) return nullptr;
+  if (format != CF_TEXT || memory == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const char* bytes = static_cast<const char*>(GlobalLock(memory));
+  std::size_t size = GlobalSize(memory);
+  const void* end = std::memchr(bytes, '\0', size);
+  std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) : size;
+  std::string text = DesktopTextOf(bytes, length);
+  GlobalUnlock(memory);
+  if (memory != textBlock) FreeText();
+  textBlock = memory;
+  offered = true;
+  offeredText = std::move(text);
+  CurrentDisplay().SetClipboardText(offeredText);
+  return memory;
+}
+
+HANDLE WINAPI GetClipboardData(UINT format) {
+  if (!RequireOpen()) return nullptr;
+  if (format != CF_TEXT) return nullptr;
+  FollowDesktop();
+  return textBlock;
+}
+
+BOOL WINAPI IsClipboardFormatAvailable(UINT format) {
+  if (format != CF_TEXT) return FALSE;
+  FollowDesktop();
+  return textBlock != nullptr;
+}
