@@ -10,25 +10,51 @@
 // from an anchor to the caret: EM_SETSEL sets both, Shift with a movement key
 // moves the caret only, EM_GETSEL reports them in order.
 //
-// Typing, deleting and EM_REPLACESEL notify the parent with EN_UPDATE and then
-// EN_CHANGE; WM_SETTEXT does so only for single-line boxes. The text limit
-// (EM_LIMITTEXT) and, without ES_AUTOHSCROLL / ES_AUTOVSCROLL, the room in
-// the box bound what the user can enter; the excess is dropped and the parent
-// gets EN_MAXTEXT. Memory that cannot be had ends the operation with
-// EN_ERRSPACE and the text unchanged.
+// The box keeps its visual lines and, after each change, lays out again only
+// from the line before the change until the old lines fit on again, so a key
+// costs time in proportion to the line it changes, not to the whole text.
 //
-// Inside a dialog (the box learns of it from WM_GETDLGCODE, which only the
-// dialog manager sends) a multiline box, which asks for all keys, passes Tab
-// back to the dialog as WM_NEXTDLGCTL, closes the dialog on Esc by posting it
-// WM_CLOSE, and, without ES_WANTRETURN, hands Enter to the default push
-// button. The message order follows what Wine shows.
+// Typing, deleting, cutting, pasting, undoing and EM_REPLACESEL notify the
+// window the box was created with (its parent, or the owner of a box without
+// WS_CHILD) with EN_UPDATE and then EN_CHANGE; WM_SETTEXT does so only for
+// single-line boxes. The text limit (EM_LIMITTEXT, 30,000 bytes at first)
+// and, without ES_AUTOHSCROLL / ES_AUTOVSCROLL, the room in the box bound
+// what the user can enter; the excess is dropped and the parent gets
+// EN_MAXTEXT. Memory that cannot be had ends the operation with EN_ERRSPACE
+// and the text unchanged.
 //
-// There is no clipboard and no undo: WM_CUT, WM_COPY, WM_PASTE and WM_UNDO do
-// nothing.
+// The clipboard: WM_COPY, WM_CUT, WM_PASTE and WM_CLEAR, also as Ctrl+C,
+// Ctrl+X, Ctrl+V (the characters 0x03, 0x18, 0x16), Ctrl+Insert,
+// Shift+Delete and Shift+Insert. A read-only box copies, and cuts only by
+// copying. A single-line box pastes the clipboard's text up to its first
+// line break.
+//
+// One level of undo, as Windows keeps it: the last run of typing (or the text
+// a paste put in) together with the text it replaced, and runs of Backspace or
+// Delete grow it. EM_UNDO, WM_UNDO, Ctrl+Z (0x1A) and Alt+Backspace swap the
+// two back, so a second undo redoes; EM_CANUNDO tells whether there is
+// anything to undo, EM_EMPTYUNDOBUFFER forgets it, and WM_SETTEXT and
+// EM_REPLACESEL with FALSE do as well.
+//
+// Inside a dialog (the box learns of it from WM_GETDLGCODE with a message,
+// which the dialog manager sends) a multiline box, which asks for all keys,
+// passes Tab back to the dialog as WM_NEXTDLGCTL, closes the dialog on Esc by
+// posting it WM_CLOSE, and, without ES_WANTRETURN, hands Enter to the default
+// push button. The message order follows what Wine shows.
+//
+// The mouse: a click places the caret, a drag selects, a double click selects
+// the word with the blanks after it (a third click is a click again), and the
+// wheel scrolls a multiline box by the system's wheel lines per notch (with
+// Ctrl or Shift held it goes to the default handling).
+//
+// Not implemented: ES_PASSWORD's own behaviour beyond what the display shows,
+// ES_UPPERCASE, ES_LOWERCASE, ES_NUMBER, ES_CENTER, ES_RIGHT, horizontal
+// scrolling, EM_SETMARGINS, EM_POSFROMCHAR, EM_CHARFROMPOS, EM_SETTABSTOPS,
+// EM_SETHANDLE/EM_GETHANDLE and context menus.
 //
 // Relies on: the window system's control-data slot (controls.h), freed on
 // WM_NCDESTROY; its fonts and the display's text measurement
-// (window_system.h) for line breaking and caret placement.
+// (window_system.h) for line breaking and caret placement; the clipboard.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -41,23 +67,12 @@
 
 namespace {
 
-// What the user may enter before EM_LIMITTEXT is called, as Windows documents.
-constexpr long long kDefaultLimit = 32767;
+// What the user may enter before EM_LIMITTEXT is called, as Windows has it.
+constexpr long long kDefaultLimit = 30000;
 // Used when no font is known at all.
 constexpr DisplayFontMetrics kFallbackMetrics = {8, 16};
-
-struct EditState {
-  std::string text;
-  int anchor;  // where the selection started
-  int caret;   // where it ends; the caret blinks here
-  long long limit;
-  bool modified;
-  bool focused;
-  bool dragging;  // a mouse selection is under way; we hold the capture
-  bool inDialog;  // a dialog manager has asked WM_GETDLGCODE
-  int firstVisibleLine;
-  HFONT font;
-};
+// Alt held with a key: the context code of the key message's lParam.
+constexpr LPARAM kAltDown = 0x20000000;
 
 // One visual line: [start, end) is shown, next is where the following line
 // starts (after the CR LF of a hard break; equal to end for a wrapped line).
@@ -67,8 +82,45 @@ struct Line {
   int next;
 };
 
+// The one level of undo: the `inserted` bytes at `position` replaced
+// `removed`. Undoing puts `removed` back in their place.
+struct UndoRecord {
+  int position = 0;
+  int inserted = 0;
+  std::string removed;
+  bool Empty() const { return inserted == 0 && removed.empty(); }
+};
+
+// The visual lines and what they were laid out for.
+struct LayoutCache {
+  std::vector<Line> lines;
+  bool valid = false;
+  bool multiline = false;
+  bool wrap = false;
+  int width = 0;
+  DisplayFontMetrics metrics{0, 0};
+};
+
+struct EditState {
+  std::string text;
+  int anchor;  // where the selection started
+  int caret;   // where it ends; the caret blinks here
+  long long limit;
+  bool modified;
+  bool focused;
+  bool dragging;  // a mouse selection is under way; we hold the capture
+  bool inDialog;  // a dialog manager has asked WM_GETDLGCODE with a message
+  int firstVisibleLine;
+  int wheelDelta;  // wheel turns not yet scrolled by
+  HFONT font;
+  HWND notifyTarget;  // the window the box was created with
+  UndoRecord undo;
+  LayoutCache layout;
+};
+
 DWORD Style(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
 bool IsMultiline(HWND window) { return (Style(window) & ES_MULTILINE) != 0; }
+bool IsReadOnly(HWND window) { return (Style(window) & ES_READONLY) != 0; }
 
 int Length(const EditState* state) { return static_cast<int>(state->text.size()); }
 int SelectionStart(const EditState* state) { return std::min(state->anchor, state->caret); }
@@ -130,63 +182,145 @@ int LongestFit(const Measure& measure, int start, int end, int width) {
   return fits;
 }
 
-// Breaks [start, end) of one hard line into lines no wider than `width`,
-// after the blanks that follow the last word that fits; a word wider than the
-// box is cut where it overflows.
-void WrapHardLine(const Measure& measure, int start, int end, int next, int width,
-                  std::vector<Line>& lines) {
-  const std::string& text = *measure.text;
-  for (;;) {
+// How lines are made: hard breaks in a multiline box, and with `wrap` the
+// breaks at word boundaries that keep each line within `width`.
+struct LineMaker {
+  Measure measure;
+  bool multiline;
+  bool wrap;
+  int width;
+
+  // The hard line that holds `start`: where it ends and where the next begins.
+  void HardLine(int start, int* end, int* next) const {
+    const std::string& text = *measure.text;
+    int length = static_cast<int>(text.size());
+    std::size_t found = multiline ? text.find("\r\n", static_cast<std::size_t>(start)) : std::string::npos;
+    *end = found == std::string::npos ? length : static_cast<int>(found);
+    *next = found == std::string::npos ? length : *end + 2;
+  }
+
+  // The visual line that starts at `start`, inside the hard line that ends at
+  // `end`: broken after the blanks that follow the last word that fits; a
+  // word wider than the box is cut where it overflows.
+  Line LineAt(int start, int end, int next) const {
+    if (!wrap) return {start, end, next};
+    const std::string& text = *measure.text;
     int fit = LongestFit(measure, start, end, width);
-    if (fit >= end) break;
+    if (fit >= end) return {start, end, next};
     int cut = fit;
     if (!IsBlank(text[fit])) {
       while (cut > start && !IsBlank(text[cut - 1])) --cut;
       if (cut == start) cut = std::max(fit, start + 1);  // one long word
     }
     while (cut < end && IsBlank(text[cut])) ++cut;  // blanks hang at the line end
-    if (cut >= end) break;
-    lines.push_back({start, cut, cut});
-    start = cut;
+    if (cut >= end) return {start, end, next};
+    return {start, cut, cut};
   }
-  lines.push_back({start, end, next});
-}
 
-std::vector<Line> Layout(HWND window, const EditState* state, const std::string& text) {
-  std::vector<Line> lines;
-  int length = static_cast<int>(text.size());
-  DWORD style = Style(window);
-  if (!(style & ES_MULTILINE)) {
-    lines.push_back({0, length, length});
-    return lines;
+  // Appends the lines from `start` on to `lines`. Given the `old` lines,
+  // stops as soon as the next line would start, at `settled` or later, where
+  // one of them (from `from` on) starts once moved by `shift`: from there on
+  // the old lines hold as they are, moved. Returns the index of that old
+  // line (the count of old lines when none was reached).
+  std::size_t Lay(int start, std::vector<Line>& lines, const std::vector<Line>* old = nullptr,
+                  std::size_t from = 0, int shift = 0, int settled = 0) const {
+    int length = static_cast<int>(measure.text->size());
+    int hardEnd = -1, hardNext = -1;
+    for (;;) {
+      if (old != nullptr && start >= settled) {
+        while (from < old->size() && (*old)[from].start + shift < start) ++from;
+        if (from < old->size() && (*old)[from].start + shift == start) return from;
+      }
+      if (start > hardEnd) HardLine(start, &hardEnd, &hardNext);
+      Line line = LineAt(start, hardEnd, hardNext);
+      lines.push_back(line);
+      if (line.end == length && line.next == length) return old ? old->size() : 0;
+      start = line.next;
+    }
   }
-  Measure measure{Metrics(state), &text};
+};
+
+LineMaker MakerFor(HWND window, const EditState* state, const std::string& text) {
+  DWORD style = Style(window);
   RECT client = Client(window);
   int width = static_cast<int>(client.right - client.left);
-  bool wrap = !(style & ES_AUTOHSCROLL) && width > 0;
-  int start = 0;
-  for (;;) {
-    std::size_t found = text.find("\r\n", static_cast<std::size_t>(start));
-    int end = found == std::string::npos ? length : static_cast<int>(found);
-    int next = found == std::string::npos ? length : end + 2;
-    if (wrap)
-      WrapHardLine(measure, start, end, next, width, lines);
-    else
-      lines.push_back({start, end, next});
-    if (found == std::string::npos) break;
-    start = next;
-  }
+  bool multiline = (style & ES_MULTILINE) != 0;
+  return LineMaker{Measure{Metrics(state), &text}, multiline,
+                   multiline && !(style & ES_AUTOHSCROLL) && width > 0, width};
+}
+
+// The lines of any text as the box would show them.
+std::vector<Line> Layout(HWND window, const EditState* state, const std::string& text) {
+  std::vector<Line> lines;
+  MakerFor(window, state, text).Lay(0, lines);
   return lines;
+}
+
+bool SameMetrics(const DisplayFontMetrics& a, const DisplayFontMetrics& b) {
+  return a.averageWidth == b.averageWidth && a.height == b.height;
+}
+
+// The box's own lines, laid out again only when the text was set anew or the
+// box's width, font or line style changed since.
+const std::vector<Line>& Lines(HWND window, EditState* state) {
+  LayoutCache& cache = state->layout;
+  LineMaker maker = MakerFor(window, state, state->text);
+  if (!cache.valid || cache.multiline != maker.multiline || cache.wrap != maker.wrap ||
+      (maker.wrap && cache.width != maker.width) || !SameMetrics(cache.metrics, maker.measure.metrics)) {
+    cache.valid = false;
+    cache.lines.clear();
+    maker.Lay(0, cache.lines);
+    cache.multiline = maker.multiline;
+    cache.wrap = maker.wrap;
+    cache.width = maker.width;
+    cache.metrics = maker.measure.metrics;
+    cache.valid = true;
+  }
+  return cache.lines;
 }
 
 // The visual line that shows `position`: at a wrap point, the later line.
 int LineOf(const std::vector<Line>& lines, int position) {
-  int index = 0;
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    if (lines[i].start <= position) index = i;
-  }
-  return index;
+  auto after = std::upper_bound(lines.begin(), lines.end(), position,
+                                [](int value, const Line& line) { return value < line.start; });
+  return std::max(0, static_cast<int>(after - lines.begin()) - 1);
 }
+
+// Brings the lines up to date after [start, oldEnd) of the text became
+// [start, newEnd): from the line before the change on, until the old lines
+// fit on again.
+void UpdateLines(HWND window, EditState* state, int start, int oldEnd, int newEnd) {
+  LayoutCache& cache = state->layout;
+  if (!cache.valid) return;
+  try {
+    std::vector<Line>& lines = cache.lines;
+    std::size_t first = static_cast<std::size_t>(LineOf(lines, start));
+    // The line before may take up a word that the change shortened.
+    if (first > 0 && lines[first - 1].next == lines[first - 1].end) --first;
+    int shift = newEnd - oldEnd;
+    std::vector<Line> fresh;
+    LineMaker maker = MakerFor(window, state, state->text);
+    std::size_t kept = maker.Lay(lines[first].start, fresh, &lines, first, shift, newEnd);
+    for (std::size_t i = kept; i < lines.size(); ++i) {
+      lines[i].start += shift;
+      lines[i].end += shift;
+      lines[i].next += shift;
+    }
+    // Lines [first, kept) give way to the fresh ones.
+    std::size_t common = std::min(kept - first, fresh.size());
+    std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(common),
+              lines.begin() + static_cast<std::ptrdiff_t>(first));
+    auto at = lines.begin() + static_cast<std::ptrdiff_t>(first + common);
+    if (fresh.size() > common)
+      lines.insert(at, fresh.begin() + static_cast<std::ptrdiff_t>(common), fresh.end());
+    else
+      lines.erase(at, lines.begin() + static_cast<std::ptrdiff_t>(kept));
+  } catch (const std::bad_alloc&) {
+    cache.valid = false;
+  }
+}
+
+void InvalidateLines(EditState* state) { state->layout.valid = false; }
 
 // The position in `line` whose distance from the line start is nearest to x
 // pixels; the left one on a tie.
@@ -246,19 +380,19 @@ int MaxFirstLine(HWND window, const EditState* state, int lineCount) {
   return std::max(0, lineCount - VisibleLines(window, state));
 }
 
-void ScrollTo(HWND window, EditState* state, int firstLine) {
+void ScrollTo(HWND window, EditState* state, long long firstLine) {
   if (!IsMultiline(window)) return;
-  int lineCount = static_cast<int>(Layout(window, state, state->text).size());
-  firstLine = std::clamp(firstLine, 0, MaxFirstLine(window, state, lineCount));
-  if (firstLine != state->firstVisibleLine) {
-    state->firstVisibleLine = firstLine;
+  int lineCount = static_cast<int>(Lines(window, state).size());
+  int first = static_cast<int>(std::clamp<long long>(firstLine, 0, MaxFirstLine(window, state, lineCount)));
+  if (first != state->firstVisibleLine) {
+    state->firstVisibleLine = first;
     Repaint(window);
   }
 }
 
 void ScrollCaretIntoView(HWND window, EditState* state) {
   if (!IsMultiline(window)) return;
-  std::vector<Line> lines = Layout(window, state, state->text);
+  const std::vector<Line>& lines = Lines(window, state);
   int line = LineOf(lines, state->caret);
   int visible = VisibleLines(window, state);
   int first = state->firstVisibleLine;
@@ -269,24 +403,30 @@ void ScrollCaretIntoView(HWND window, EditState* state) {
 }
 
 void SetSelection(HWND window, EditState* state, int anchor, int caret) {
+  if (state->anchor == anchor && state->caret == caret) return;
   state->anchor = anchor;
   state->caret = caret;
   Repaint(window);
 }
 
+// Moves the caret (and with it the anchor, unless `extend`) and scrolls it
+// into view; the box is painted again only when that changed anything.
 void MoveCaret(HWND window, EditState* state, int position, bool extend) {
-  state->caret = std::clamp(position, 0, Length(state));
-  if (!extend) state->anchor = state->caret;
+  int caret = std::clamp(position, 0, Length(state));
+  int anchor = extend ? state->anchor : caret;
+  int first = state->firstVisibleLine;
+  bool moved = caret != state->caret || anchor != state->anchor;
+  state->caret = caret;
+  state->anchor = anchor;
   ScrollCaretIntoView(window, state);
-  Repaint(window);
+  if (moved || first != state->firstVisibleLine) Repaint(window);
 }
 
 // Sends a notification; false when the box did not survive it.
 bool Notify(HWND window, EditState* state, WORD code) {
-  HWND parent = GetParent(window);
-  if (parent != nullptr) {
+  if (state->notifyTarget != nullptr && IsWindow(state->notifyTarget)) {
     WORD id = static_cast<WORD>(GetWindowLongA(window, GWL_ID));
-    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(window));
+    SendMessageA(state->notifyTarget, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(window));
   }
   return IsWindow(window) && GetControlData(window) == state;
 }
@@ -321,22 +461,23 @@ std::string Spliced(const EditState* state, int start, int end, const std::strin
   return result;
 }
 
-// Replaces the selection with `insert` as far as the limit and the room in
-// the box allow, puts the caret after it and notifies the parent.
-void ReplaceSelection(HWND window, EditState* state, const std::string& insert) {
-  int start = SelectionStart(state);
-  int end = SelectionEnd(state);
+// How many bytes of `insert` may replace [start, end): as far as the limit
+// and, in a box that does not scroll, the room allow. Sets *overflow when
+// that is not all of them.
+std::size_t RoomFor(HWND window, const EditState* state, int start, int end, const std::string& insert,
+                    bool* overflow) {
   long long kept = static_cast<long long>(state->text.size()) - (end - start);
   std::size_t count = insert.size();
-  bool overflow = false;
+  *overflow = false;
   long long room = std::max(0LL, state->limit - kept);
   if (static_cast<long long>(count) > room) {
     count = static_cast<std::size_t>(room);
-    overflow = true;
+    *overflow = true;
   }
-  std::string next = Spliced(state, start, end, insert, count);
-  if (!Fits(window, state, next)) {
-    overflow = true;
+  DWORD style = Style(window);
+  bool bounded = (style & ES_MULTILINE) ? !(style & ES_AUTOVSCROLL) : !(style & ES_AUTOHSCROLL);
+  if (bounded && !Fits(window, state, Spliced(state, start, end, insert, count))) {
+    *overflow = true;
     std::size_t low = 0, high = count;  // the longest part of the insertion that fits
     while (low < high) {
       std::size_t middle = low + (high - low + 1) / 2;
@@ -348,13 +489,77 @@ void ReplaceSelection(HWND window, EditState* state, const std::string& insert) 
     count = low;
   }
   // A cut never leaves half a line break behind.
-  if (count < insert.size() && count > 0 && insert[count - 1] == '\r' && insert[count] == '\n')
-    --count;
-  next = Spliced(state, start, end, insert, count);
+  if (count < insert.size() && count > 0 && insert[count - 1] == '\r' && insert[count] == '\n') --count;
+  return count;
+}
 
-  state->text.swap(next);
-  state->anchor = state->caret = start + static_cast<int>(count);
+void EmptyUndo(EditState* state) {
+  state->undo.position = 0;
+  state->undo.inserted = 0;
+  state->undo.removed.clear();
+}
+
+// Keeps the undo record up to date with [start, end) (which held `removed`)
+// now holding `inserted` bytes. A deletion right before or after the deletion
+// that the record holds grows it; any other deletion starts a new record. An
+// insertion where the record's insertion or deletion ends grows it; any other
+// starts a new one.
+void RecordUndo(EditState* state, int start, int end, const std::string& removed, int inserted) {
+  UndoRecord& undo = state->undo;
+  if (start != end) {
+    if (undo.inserted == 0 && !undo.removed.empty() && start == undo.position) {
+      undo.removed += removed;
+    } else if (undo.inserted == 0 && !undo.removed.empty() && end == undo.position) {
+      undo.removed.insert(0, removed);
+      undo.position = start;
+    } else {
+      undo.removed = removed;
+      undo.position = start;
+    }
+    undo.inserted = 0;
+  }
+  if (inserted > 0) {
+    if (start == undo.position || (undo.inserted != 0 && start == undo.position + undo.inserted)) {
+      undo.inserted += inserted;
+    } else {
+      undo.position = start;
+      undo.inserted = inserted;
+      undo.removed.clear();
+    }
+  }
+}
+
+// Replaces [start, end) with the first `count` bytes of `insert` and keeps
+// the lines, the undo record (when `canUndo`; else it is emptied) and the
+// modified flag up to date. The text is changed in place, which leaves it as
+// it was when memory runs out.
+void Splice(HWND window, EditState* state, int start, int end, const std::string& insert, std::size_t count,
+            bool canUndo) {
+  std::string removed = canUndo ? state->text.substr(static_cast<std::size_t>(start),
+                                                     static_cast<std::size_t>(end - start))
+                                : std::string();
+  state->text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert, 0, count);
   state->modified = true;
+  UpdateLines(window, state, start, end, start + static_cast<int>(count));
+  try {
+    if (canUndo)
+      RecordUndo(state, start, end, removed, static_cast<int>(count));
+    else
+      EmptyUndo(state);
+  } catch (const std::bad_alloc&) {
+    EmptyUndo(state);  // better no undo than a wrong one
+  }
+}
+
+// Replaces the selection with `insert` as far as the limit and the room in
+// the box allow, puts the caret after it and notifies the parent.
+void ReplaceSelection(HWND window, EditState* state, const std::string& insert, bool canUndo = true) {
+  int start = SelectionStart(state);
+  int end = SelectionEnd(state);
+  bool overflow = false;
+  std::size_t count = RoomFor(window, state, start, end, insert, &overflow);
+  Splice(window, state, start, end, insert, count, canUndo);
+  state->anchor = state->caret = start + static_cast<int>(count);
   ScrollCaretIntoView(window, state);
   if (overflow && !Notify(window, state, EN_MAXTEXT)) return;
   NotifyChanged(window, state);
@@ -379,7 +584,78 @@ void DeleteSelectionOr(HWND window, EditState* state, bool backward) {
   DeleteRange(window, state, start, end);
 }
 
-bool IsReadOnly(HWND window) { return (Style(window) & ES_READONLY) != 0; }
+// --- clipboard and undo --------------------------------------------------------
+
+void Copy(HWND window, EditState* state) {
+  int start = SelectionStart(state);
+  int end = SelectionEnd(state);
+  if (start == end) return;
+  std::size_t length = static_cast<std::size_t>(end - start);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length + 1);
+  if (block == nullptr) return;
+  char* bytes = static_cast<char*>(GlobalLock(block));
+  std::memcpy(bytes, state->text.data() + start, length);
+  bytes[length] = '\0';
+  GlobalUnlock(block);
+  if (!OpenClipboard(window)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
+  CloseClipboard();
+}
+
+void Clear(HWND window, EditState* state) {
+  if (IsReadOnly(window)) return;
+  DeleteRange(window, state, SelectionStart(state), SelectionEnd(state));
+}
+
+// The clipboard's text replaces the selection; with no text there, nothing
+// happens.
+void Paste(HWND window, EditState* state) {
+  if (IsReadOnly(window) || !OpenClipboard(window)) return;
+  bool found = false;
+  std::string text;
+  try {
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+      const char* bytes = static_cast<const char*>(GlobalLock(block));
+      std::size_t size = GlobalSize(block);
+      const void* end = std::memchr(bytes, '\0', size);
+      text.assign(bytes, end ? static_cast<const char*>(end) - bytes : static_cast<std::ptrdiff_t>(size));
+      GlobalUnlock(block);
+      found = true;
+    }
+  } catch (...) {
+    CloseClipboard();
+    throw;
+  }
+  CloseClipboard();
+  if (!found) return;
+  if (!IsMultiline(window)) {
+    std::size_t lineBreak = text.find_first_of("\r\n");
+    if (lineBreak != std::string::npos) text.resize(lineBreak);
+  }
+  ReplaceSelection(window, state, text);
+}
+
+// Takes back the last change, which makes the change itself the one to take
+// back next; selects what it put back.
+void Undo(HWND window, EditState* state) {
+  UndoRecord record = state->undo;
+  EmptyUndo(state);
+  state->anchor = record.position;
+  state->caret = record.position + record.inserted;
+  if (!record.Empty()) {
+    ReplaceSelection(window, state, record.removed);
+    if (GetControlData(window) != state) return;
+  }
+  SetSelection(window, state, state->undo.position, state->undo.position + state->undo.inserted);
+  // Windows tells of a change once more when the undo is done, whatever it did.
+  Notify(window, state, EN_CHANGE);
+}
+
+// --- keys ------------------------------------------------------------------------
 
 // Enter in a multiline box of a dialog without ES_WANTRETURN: the dialog's
 // default push button takes the focus and the key.
@@ -395,7 +671,7 @@ void PassEnterToDefaultButton(HWND window) {
 }
 
 void MoveLines(HWND window, EditState* state, int delta, bool extend) {
-  std::vector<Line> lines = Layout(window, state, state->text);
+  const std::vector<Line>& lines = Lines(window, state);
   Measure measure{Metrics(state), &state->text};
   int current = LineOf(lines, state->caret);
   int x = measure.Width(lines[current].start, state->caret - lines[current].start);
@@ -438,15 +714,24 @@ void KeyDown(HWND window, EditState* state, WPARAM key) {
       if (control || !multiline) {
         position = key == VK_HOME ? 0 : Length(state);
       } else {
-        std::vector<Line> lines = Layout(window, state, state->text);
+        const std::vector<Line>& lines = Lines(window, state);
         const Line& line = lines[LineOf(lines, state->caret)];
         position = key == VK_HOME ? line.start : line.end;
       }
       MoveCaret(window, state, position, shift);
       break;
     }
+    case VK_INSERT:
+      if (control && !shift)
+        SendMessageA(window, WM_COPY, 0, 0);
+      else if (shift && !control)
+        SendMessageA(window, WM_PASTE, 0, 0);
+      break;
     case VK_DELETE:
-      if (!IsReadOnly(window)) DeleteSelectionOr(window, state, false);
+      if (shift && !control && SelectionStart(state) != SelectionEnd(state))
+        SendMessageA(window, WM_CUT, 0, 0);
+      else if (!IsReadOnly(window))
+        DeleteSelectionOr(window, state, false);
       break;
     case VK_TAB:
       // The dialog manager hands a multiline box every key; the box gives
@@ -470,19 +755,33 @@ void KeyDown(HWND window, EditState* state, WPARAM key) {
 void Character(HWND window, EditState* state, BYTE character) {
   DWORD style = Style(window);
   bool multiline = (style & ES_MULTILINE) != 0;
-  if (character == 0x01) {  // Ctrl+A
-    SetSelection(window, state, 0, Length(state));
-    return;
+  switch (character) {
+    case 0x01:  // Ctrl+A
+      SetSelection(window, state, 0, Length(state));
+      return;
+    case 0x03:  // Ctrl+C
+      SendMessageA(window, WM_COPY, 0, 0);
+      return;
+    case 0x16:  // Ctrl+V
+      SendMessageA(window, WM_PASTE, 0, 0);
+      return;
+    case 0x18:  // Ctrl+X
+      SendMessageA(window, WM_CUT, 0, 0);
+      return;
+    default:
+      break;
   }
   if (style & ES_READONLY) return;
   switch (character) {
+    case 0x1A:  // Ctrl+Z
+      SendMessageA(window, WM_UNDO, 0, 0);
+      return;
     case '\b':
       DeleteSelectionOr(window, state, true);
       return;
     case '\r':
       // Without ES_WANTRETURN, Enter in a dialog belongs to the default button.
-      if (multiline && (!state->inDialog || (style & ES_WANTRETURN)))
-        ReplaceSelection(window, state, "\r\n");
+      if (multiline && (!state->inDialog || (style & ES_WANTRETURN))) ReplaceSelection(window, state, "\r\n");
       return;
     case '\n':  // Ctrl+Enter
       if (multiline) ReplaceSelection(window, state, "\r\n");
@@ -497,8 +796,10 @@ void Character(HWND window, EditState* state, BYTE character) {
   }
 }
 
+// --- mouse -------------------------------------------------------------------------
+
 int PositionFromPoint(HWND window, EditState* state, LPARAM point) {
-  std::vector<Line> lines = Layout(window, state, state->text);
+  const std::vector<Line>& lines = Lines(window, state);
   Measure measure{Metrics(state), &state->text};
   int line = 0;
   if (IsMultiline(window)) {
@@ -521,8 +822,24 @@ void SelectWordAt(HWND window, EditState* state, int position) {
   SetSelection(window, state, start, end);
 }
 
+// The wheel scrolls by whole lines, SPI_GETWHEELSCROLLLINES of them for each
+// WHEEL_DELTA; what a finer wheel turns by less is kept for the next turn in
+// the same direction.
+void Wheel(HWND window, EditState* state, int delta) {
+  UINT linesPerNotch = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
+  if ((state->wheelDelta < 0) != (delta < 0)) state->wheelDelta = 0;
+  state->wheelDelta += delta;
+  long long lines = static_cast<long long>(state->wheelDelta) * linesPerNotch / WHEEL_DELTA;
+  if (lines == 0 || linesPerNotch == 0) return;
+  state->wheelDelta -= static_cast<int>(lines * WHEEL_DELTA / linesPerNotch);
+  ScrollTo(window, state, static_cast<long long>(state->firstVisibleLine) - lines);
+}
+
+// --- queries -------------------------------------------------------------------------
+
 LRESULT LineLength(HWND window, EditState* state, WPARAM wParam) {
-  std::vector<Line> lines = Layout(window, state, state->text);
+  const std::vector<Line>& lines = Lines(window, state);
   int position = static_cast<int>(wParam);
   if (position == -1) {
     // The unselected characters on the lines that hold the selection.
@@ -537,7 +854,7 @@ LRESULT LineLength(HWND window, EditState* state, WPARAM wParam) {
 
 LRESULT GetLine(HWND window, EditState* state, WPARAM wParam, LPARAM lParam) {
   if (lParam == 0) return 0;
-  std::vector<Line> lines = Layout(window, state, state->text);
+  const std::vector<Line>& lines = Lines(window, state);
   int index = IsMultiline(window) ? static_cast<int>(wParam) : 0;
   if (index < 0 || index >= static_cast<int>(lines.size())) return 0;
   char* buffer = reinterpret_cast<char*>(lParam);
@@ -551,12 +868,12 @@ LRESULT GetLine(HWND window, EditState* state, WPARAM wParam, LPARAM lParam) {
 LRESULT Scroll(HWND window, EditState* state, WORD request, int thumb) {
   int before = state->firstVisibleLine;
   int page = VisibleLines(window, state);
-  int lineCount = static_cast<int>(Layout(window, state, state->text).size());
+  int lineCount = static_cast<int>(Lines(window, state).size());
   switch (request) {
-    case SB_LINEUP: ScrollTo(window, state, before - 1); break;
-    case SB_LINEDOWN: ScrollTo(window, state, before + 1); break;
-    case SB_PAGEUP: ScrollTo(window, state, before - page); break;
-    case SB_PAGEDOWN: ScrollTo(window, state, before + page); break;
+    case SB_LINEUP: ScrollTo(window, state, before - 1LL); break;
+    case SB_LINEDOWN: ScrollTo(window, state, before + 1LL); break;
+    case SB_PAGEUP: ScrollTo(window, state, static_cast<long long>(before) - page); break;
+    case SB_PAGEDOWN: ScrollTo(window, state, static_cast<long long>(before) + page); break;
     case SB_TOP: ScrollTo(window, state, 0); break;
     case SB_BOTTOM: ScrollTo(window, state, lineCount); break;
     case SB_THUMBPOSITION:
@@ -570,6 +887,8 @@ LRESULT SetText(HWND window, EditState* state, LPARAM lParam) {
   const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
   std::string next(text);
   state->text.swap(next);
+  InvalidateLines(state);
+  EmptyUndo(state);
   state->anchor = state->caret = 0;
   state->firstVisibleLine = 0;
   state->modified = false;
@@ -583,7 +902,8 @@ LRESULT SetText(HWND window, EditState* state, LPARAM lParam) {
 LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE: {
-      state->inDialog = true;
+      // Only the dialog manager asks with the message it is about to hand on.
+      if (lParam != 0) state->inDialog = true;
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
       if (IsMultiline(window)) code |= DLGC_WANTALLKEYS;
       return code;
@@ -604,13 +924,22 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
     case WM_GETTEXTLENGTH:
       return Length(state);
 
+    // The box answers 1 for every key and character, whatever it did with it.
     case WM_CHAR:
       Character(window, state, static_cast<BYTE>(wParam));
-      return 0;
+      return 1;
 
     case WM_KEYDOWN:
       KeyDown(window, state, wParam);
-      return 0;
+      return 1;
+
+    case WM_SYSKEYDOWN:
+      // Alt+Backspace undoes.
+      if (wParam == VK_BACK && (lParam & kAltDown) && !IsReadOnly(window)) {
+        SendMessageA(window, WM_UNDO, 0, 0);
+        return 0;
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
 
     case WM_LBUTTONDOWN: {
       SetFocus(window);
@@ -641,6 +970,12 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
     case WM_CAPTURECHANGED:
       state->dragging = false;
       return 0;
+
+    case WM_MOUSEWHEEL:
+      if (!IsMultiline(window)) return 0;
+      if (LOWORD(wParam) & (MK_SHIFT | MK_CONTROL)) return DefWindowProcA(window, message, wParam, lParam);
+      Wheel(window, state, GET_WHEEL_DELTA_WPARAM(wParam));
+      return 1;
 
     case WM_SETFOCUS:
       state->focused = true;
@@ -685,9 +1020,7 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
 
     case EM_LINESCROLL:
       if (!IsMultiline(window)) return FALSE;
-      ScrollTo(window, state,
-               ClampToLong(static_cast<long long>(state->firstVisibleLine) +
-                           static_cast<int>(lParam)));
+      ScrollTo(window, state, static_cast<long long>(state->firstVisibleLine) + static_cast<int>(lParam));
       return TRUE;
 
     case EM_SCROLLCARET:
@@ -724,7 +1057,7 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
 
     case EM_REPLACESEL: {
       const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      ReplaceSelection(window, state, std::string(text));
+      ReplaceSelection(window, state, std::string(text), wParam != FALSE);
       return 0;
     }
 
@@ -746,10 +1079,10 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
       return static_cast<LRESULT>(state->limit);
 
     case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(Layout(window, state, state->text).size());
+      return static_cast<LRESULT>(Lines(window, state).size());
 
     case EM_LINEINDEX: {
-      std::vector<Line> lines = Layout(window, state, state->text);
+      const std::vector<Line>& lines = Lines(window, state);
       int line = static_cast<int>(wParam);
       if (line == -1) line = LineOf(lines, state->caret);
       if (line < 0 || line >= static_cast<int>(lines.size())) return -1;
@@ -757,7 +1090,7 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
     }
 
     case EM_LINEFROMCHAR: {
-      std::vector<Line> lines = Layout(window, state, state->text);
+      const std::vector<Line>& lines = Lines(window, state);
       int position = static_cast<int>(wParam);
       if (position == -1) position = SelectionStart(state);
       if (position < 0 || position > Length(state)) position = Length(state);
@@ -778,16 +1111,34 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
       return TRUE;
     }
 
-    case EM_CANUNDO:
-    case WM_UNDO:
-    case WM_CUT:
     case WM_COPY:
+      Copy(window, state);
+      return 0;
+
+    case WM_CUT:
+      Copy(window, state);
+      if (GetControlData(window) == state) Clear(window, state);
+      return 0;
+
     case WM_PASTE:
+      Paste(window, state);
       return 0;
 
     case WM_CLEAR:
-      if (!IsReadOnly(window) && SelectionStart(state) != SelectionEnd(state))
-        DeleteRange(window, state, SelectionStart(state), SelectionEnd(state));
+      Clear(window, state);
+      return 0;
+
+    case EM_CANUNDO:
+      return state->undo.Empty() ? FALSE : TRUE;
+
+    case EM_UNDO:
+    case WM_UNDO:
+      if (IsReadOnly(window)) return FALSE;
+      Undo(window, state);
+      return TRUE;
+
+    case EM_EMPTYUNDOBUFFER:
+      EmptyUndo(state);
       return 0;
 
     default:
@@ -812,6 +1163,9 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       delete state;
       return FALSE;
     }
+    // Notifications go to the window the box was created with, even when
+    // that is the owner of a box that is no child.
+    if (create != nullptr) state->notifyTarget = create->hwndParent;
     SetControlData(window, state);
     return DefWindowProcA(window, message, wParam, lParam);
   }
@@ -820,7 +1174,9 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   try {
     return EditMessage(window, state, message, wParam, lParam);
   } catch (const std::bad_alloc&) {
-    // Every change is built aside and swapped in, so the text is as it was.
+    // Every change is made in place by operations that leave the text as it
+    // was when they fail; the lines are laid out anew.
+    InvalidateLines(state);
     if (IsWindow(window) && GetControlData(window) == state) Notify(window, state, EN_ERRSPACE);
     return message == WM_SETTEXT ? FALSE : 0;
   }
