@@ -511,6 +511,9 @@ typedef struct tagCREATESTRUCTA {
 #define DWLP_USER (DWLP_DLGPROC + sizeof(DLGPROC))
 #define DLGWINDOWEXTRA 30
 
+// Class styles
+#define CS_DBLCLKS 0x0008
+
 // ShowWindow
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
@@ -685,6 +688,7 @@ SHORT WINAPI GetKeyState(int virtualKey);
 BOOL WINAPI GetKeyboardState(BYTE* keyState);
 BOOL WINAPI SetKeyboardState(BYTE* keyState);
 int WINAPI GetSystemMetrics(int index);
+UINT WINAPI GetDoubleClickTime(void);
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 
 // USER32: messages

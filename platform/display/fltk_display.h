@@ -105,6 +105,8 @@ void PaintWindow(HWND window, const Area& outer);
 // A mouse event (FL_PUSH, FL_RELEASE, FL_DRAG, FL_MOVE) and a key event
 // (FL_KEYDOWN, FL_KEYUP) as posted messages.
 void HandleMouse(int event);
+// A turn of the mouse wheel: WM_MOUSEWHEEL to the window under the mouse.
+void HandleWheel();
 void HandleKey(int event);
 // Releases every key whose press went out (the keyboard left the program).
 void ReleaseHeldKeys();

@@ -73,6 +73,14 @@ void HandleMouse(int event) {
   }
 }
 
+// FLTK counts the wheel's notches towards the user; Windows counts
+// WHEEL_DELTA a notch away from the user.
+void HandleWheel() {
+  if (Fl::event_dy() == 0) return;
+  PostWheelInput(POINT{Fl::event_x_root(), Fl::event_y_root()}, -Fl::event_dy() * WHEEL_DELTA,
+                 MouseKeys(FL_MOUSEWHEEL));
+}
+
 namespace {
 
 // --- keyboard ---------------------------------------------------------------------

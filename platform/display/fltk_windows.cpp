@@ -193,6 +193,9 @@ class TopWindow : public Fl_Double_Window {
       case FL_MOVE:
         HandleMouse(event);
         return 1;
+      case FL_MOUSEWHEEL:
+        HandleWheel();
+        return 1;
       case FL_ENTER:
         TakeKeyboard();
         return 1;

@@ -7,6 +7,7 @@
 // the queue is polled. Mouse messages in the queue are the displays' real
 // input, so taking one out lets the window under the mouse set the cursor
 // first (WM_SETCURSOR), as Windows does for mouse input.
+#include <cstdlib>
 #include <deque>
 
 #include "platform/user/window_system.h"
@@ -81,6 +82,15 @@ void ActivateForButtonPress(const MSG& msg) {
     ActivateOnButtonDown(msg.hwnd, msg.message, static_cast<int>(msg.wParam));
 }
 
+// The last press of the left button that real input made.
+struct LastPress {
+  HWND window = nullptr;
+  DWORD time = 0;
+  POINT screen{0, 0};
+  bool pairedAlready = false;  // it was the second of a double click
+};
+LastPress lastPress;
+
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
   if (window == reinterpret_cast<HWND>(-1)) {
     if (msg.hwnd != nullptr) return false;
@@ -115,6 +125,21 @@ void DropPostedMessages(HWND window) {
 
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
   cursorPosition = screen;
+  WindowInfo* info = FindWindowInfo(window);
+  if (info != nullptr && message == WM_LBUTTONDOWN) {
+    DWORD now = GetTickCount();
+    int halfWidth = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    int halfHeight = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool second = lastPress.window == window && !lastPress.pairedAlready &&
+                  now - lastPress.time <= GetDoubleClickTime() &&
+                  std::abs(screen.x - lastPress.screen.x) <= halfWidth &&
+                  std::abs(screen.y - lastPress.screen.y) <= halfHeight &&
+                  (info->windowClass->style & CS_DBLCLKS);
+    lastPress = LastPress{window, now, screen, second};
+    if (second) message = WM_LBUTTONDBLCLK;
+  } else if (message == WM_NCLBUTTONDOWN) {
+    lastPress = LastPress{};  // a press elsewhere starts the count again
+  }
   return PostMessageA(window, message, wParam, lParam);
 }
 
@@ -126,6 +151,14 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
   WNDPROC procedure = info->procedure;
   return procedure ? procedure(window, message, wParam, lParam) : 0;
+}
+
+void PostWheelInput(POINT screen, int delta, WPARAM keys) {
+  POINT client{0, 0};
+  HWND target = MouseInputTarget(screen, &client);
+  if (target == nullptr) return;
+  PostInputMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<short>(delta)),
+                   MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), screen);
 }
 
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

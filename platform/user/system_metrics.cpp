@@ -11,6 +11,9 @@
 // a sizing frame of 4, a border of 1 and a sunken client edge of 2. At another
 // system DPI a program that knows the DPI gets the caption, its buttons, the
 // icon and the scroll bars scaled to it; the frames and edges stay as they are.
+//
+// The mouse's double-click time and distance and the wheel's lines per notch
+// are Windows' defaults.
 #include "platform/user/window_system.h"
 
 namespace {
@@ -30,6 +33,10 @@ constexpr ClassicMetric kClassicMetrics[] = {
     {SM_CYEDGE, 2, false},
 };
 
+constexpr UINT kDoubleClickTime = 500;  // milliseconds
+constexpr int kDoubleClickSize = 4;     // pixels, the side of the box around the first click
+constexpr UINT kWheelScrollLines = 3;
+
 }  // namespace
 
 int SystemDpi() {
@@ -38,6 +45,8 @@ int SystemDpi() {
 }
 
 int ScaleToDpi(int pixelsAt96Dpi) { return MultiplyDivide(pixelsAt96Dpi, SystemDpi(), 96); }
+
+UINT WINAPI GetDoubleClickTime(void) { return kDoubleClickTime; }
 
 int WINAPI GetSystemMetrics(int index) {
   RECT screen = CurrentDisplay().ScreenRect();
@@ -49,6 +58,9 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CYCAPTION:
       // The caption bar and the line that parts it from the client area.
       return ScaleToDpi(18) + 1;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return kDoubleClickSize;
     default:
       break;
   }
@@ -60,6 +72,10 @@ int WINAPI GetSystemMetrics(int index) {
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT, LPVOID pvParam, UINT) {
   if (action == SPI_GETWORKAREA && pvParam != nullptr) {
     *static_cast<RECT*>(pvParam) = CurrentDisplay().WorkArea();
+    return TRUE;
+  }
+  if (action == SPI_GETWHEELSCROLLLINES && pvParam != nullptr) {
+    *static_cast<UINT*>(pvParam) = kWheelScrollLines;
     return TRUE;
   }
   SetLastError(ERROR_INVALID_INDEX);

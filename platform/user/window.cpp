@@ -72,15 +72,18 @@ void EnsureSystemClasses() {
     int windowExtra;
     HCURSOR cursor;
     ATOM atom;
+    UINT style;
   } const predefined[] = {
-      {"BUTTON", ButtonWindowProc, 0, arrow, 0xC001},
-      {"STATIC", StaticWindowProc, 0, arrow, 0xC002},
-      {"EDIT", EditWindowProc, 0, beam, 0xC003},
+      {"BUTTON", ButtonWindowProc, 0, arrow, 0xC001, 0},
+      {"STATIC", StaticWindowProc, 0, arrow, 0xC002, 0},
+      // A text box selects a word on a double click.
+      {"EDIT", EditWindowProc, 0, beam, 0xC003, CS_DBLCLKS},
       // The dialog class, also known by its atom 32770.
-      {"#32770", DefDlgProcA, DLGWINDOWEXTRA, arrow, 0x8002},
+      {"#32770", DefDlgProcA, DLGWINDOWEXTRA, arrow, 0x8002, 0},
   };
   for (const auto& entry : predefined) {
     WNDCLASSA windowClass{};
+    windowClass.style = entry.style;
     windowClass.lpfnWndProc = entry.procedure;
     windowClass.cbWndExtra = entry.windowExtra;
     windowClass.hCursor = entry.cursor;
@@ -968,6 +971,11 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       // default handling still answers FALSE, as Wine shows.
       SetCursorForHitTest(reinterpret_cast<HWND>(wParam), static_cast<short>(LOWORD(lParam)));
       return FALSE;
+    case WM_MOUSEWHEEL:
+      // A child that does not scroll hands the wheel on to its parent.
+      if ((info->style & WS_CHILD) && info->parent != nullptr)
+        return SendMessageA(info->parent, message, wParam, lParam);
+      return 0;
     case WM_NCHITTEST:
       return NonClientHitTest(
           window, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});

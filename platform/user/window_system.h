@@ -140,8 +140,16 @@ int ScaleToDpi(int pixelsAt96Dpi);
 // Drops every posted message addressed to `window` (it is being destroyed).
 void DropPostedMessages(HWND window);
 // Posts a display's mouse message, the mouse being at `screen`: that message
-// and those posted after it carry the position in their pt.
+// and those posted after it carry the position in their pt. A second press of
+// the left button on a window whose class has CS_DBLCLKS, within the
+// double-click time and distance of the first, becomes WM_LBUTTONDBLCLK; the
+// press after that is a first press again.
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
+// Posts a real turn of the wheel by `delta` (WHEEL_DELTA a notch, away from
+// the user positive) at a screen point: WM_MOUSEWHEEL goes to the window
+// under the mouse (or with the capture), with the point in screen
+// coordinates.
+void PostWheelInput(POINT screen, int delta, WPARAM keys);
 
 // --- keyboard layout (keyboard_layout.cpp) ----------------------------------------
 

@@ -319,6 +319,16 @@ inline void HoldKey(int key, bool down) {
   SetKeyboardState(state);
 }
 
+// Where a test pins down a known difference of Wine's from Windows.
+inline bool RunningOnWine() {
+#ifdef _WIN32
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
+
 inline LPARAM AsParam(HWND window) { return reinterpret_cast<LPARAM>(window); }
 inline WPARAM AsWParam(HWND window) { return reinterpret_cast<WPARAM>(window); }
 

@@ -71,16 +71,6 @@ void Key(HWND edit, WPARAM key, bool shift = false, bool control = false) {
   SendMessageA(edit, WM_KEYUP, key, 0xC0000001);
 }
 
-// Wine's edit control has no Ctrl+A; Windows' has since Vista.
-bool RunningOnWine() {
-#ifdef _WIN32
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-#else
-  return false;
-#endif
-}
-
 class EditTest : public MessageLogTest {
  protected:
   void SetUp() override {
@@ -372,6 +362,7 @@ TEST_F(EditTest, ReadOnlyBoxTakesNoEditing) {
 }
 
 TEST_F(EditTest, ControlASelectsEverything) {
+  // Windows' edit control has Ctrl+A since Vista; Wine's has none.
   if (RunningOnWine()) GTEST_SKIP() << "Wine's edit control has no Ctrl+A";
   SetWindowTextA(multi, "hello\r\nworld");
   Select(multi, 1, 1);
@@ -584,6 +575,32 @@ TEST_F(EditInDialogTest, EnterWithWantReturnBreaksTheLine) {
   EXPECT_EQ(TextOf(box), "x\r\n");
   EXPECT_EQ(GetFocus(), box);
   EXPECT_EQ(DialogEvents(), Events{});
+}
+
+// Reads the box's text and the focus when its message comes.
+HWND watchedBox = nullptr;
+std::vector<std::pair<std::string, bool>> watched;
+LRESULT CALLBACK WatchingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER) watched.push_back({TextOf(watchedBox), GetFocus() == watchedBox});
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(EditInDialogTest, EnterWithWantReturnKeepsTheQueuesOrder) {
+  HWND watcher = CreateWindowExA(0, TestWindowClass("EditWatcher", WatchingProc), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(watcher, nullptr);
+  watchedBox = FocusedBox(kTextBoxStyle);
+  watched.clear();
+  // The key's character is posted when the key is taken from the queue: it
+  // comes after what was posted before the key was read, as Wine shows.
+  PostMessageA(watcher, WM_USER, 0, 0);
+  PostMessageA(watchedBox, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageA(watcher, WM_USER, 0, 0);
+  PumpDialog(dialog);
+  using Seen = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(watched, (Seen{{"x", true}, {"x", true}}));
+  EXPECT_EQ(TextOf(watchedBox), "x\r\n");
+  DestroyWindow(watcher);
 }
 
 TEST_F(EditInDialogTest, EnterWithoutWantReturnPressesTheDefaultButton) {
