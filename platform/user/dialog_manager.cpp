@@ -285,9 +285,9 @@ void HandleEnter(HWND dialog) {
 struct TemplateReader {
   const BYTE* at;
 
-  WORD Peek() const {
+  WORD Peek(std::size_t index = 0) const {
     WORD value;
-    std::memcpy(&value, at, sizeof value);
+    std::memcpy(&value, at + index * sizeof value, sizeof value);
     return value;
   }
   WORD Word() {
@@ -363,7 +363,7 @@ struct DialogHeader {
 
 DialogHeader ReadDialogHeader(TemplateReader& reader) {
   DialogHeader header{};
-  header.extended = reader.Peek() == 1 && reinterpret_cast<const WORD*>(reader.at)[1] == 0xFFFF;
+  header.extended = reader.Peek(0) == 1 && reader.Peek(1) == 0xFFFF;
   if (header.extended) {
     reader.DoubleWord();  // version and signature
     reader.DoubleWord();  // help id
