@@ -509,8 +509,6 @@ std::vector<int> LineStarts(HWND edit) {
 TEST_F(EditClipboardTest, LinesAfterEditingAreTheLinesOfTheSameTextSetAnew) {
   // A narrow box breaks its lines at words; each edit must leave exactly the
   // lines that the resulting text has when it is set as a whole.
-  if (RunningOnWine()) GTEST_SKIP() << "Wine's edit control itself breaks the lines after some edits "
-                                       "differently from the same text set anew";
   HWND edited = MakeEdit(kTextBoxStyle, 4, 120, 300);
   HWND fresh = MakeEdit(kTextBoxStyle, 5, 120, 300);
   std::mt19937 random(14);
