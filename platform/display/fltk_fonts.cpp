@@ -3,11 +3,12 @@
 //
 // The dialog font, "MS Sans Serif" 8 points, is drawn in the installed
 // sans-serif face whose glyph widths come nearest to it: Liberation Sans,
-// else DejaVu Sans Condensed, else whatever "sans" is. At 96 dpi it is drawn
-// 10 pixels high, which gives the classic dialog base units of 6 x 13 and
+// else DejaVu Sans Condensed, else whatever "sans" is; at the pixel size whose
+// metrics come nearest to the classic font's at the screen's DPI. At 96 dpi
+// that is 10 pixels, which gives the classic dialog base units of 6 x 13 and
 // lets the main dialog's sample text fit the text box's line as it does on
-// Windows; other sizes and DPIs scale from there. Courier and fixed faces
-// are drawn in the mono face, "System" in the bold face.
+// Windows. Courier and fixed faces are drawn in the mono face, "System" in
+// the bold face.
 //
 // The DPI is the X server's: the Xft.dpi resource when the user set one,
 // else the screen's size in millimetres, rounded to the steps that Windows
@@ -61,22 +62,59 @@ void ChooseDialogFaces() {
   Fl::set_font(kDialogBoldFace, bold.c_str());
 }
 
-// The pixel size of a font of `pointSize` points: 8 points are 10 pixels at
-// 96 dpi.
-int PixelSize(int pointSize) {
+// The average character width (as dialog units take it) and the height of an
+// FLTK font.
+DisplayFontMetrics MetricsOf(Fl_Font face, int size) {
+  fl_font(face, size);
+  // The average width as Windows takes it for dialog units: the width of the
+  // 52 letters over 26, plus one, halved.
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  double letters = fl_width(kLetters, 52);
+  return DisplayFontMetrics{std::max(1, static_cast<int>((letters / 26 + 1) / 2)),
+                            std::max(1, fl_height())};
+}
+
+// The pixel size at which the face measures nearest to the classic dialog
+// font of `pointSize` points at the screen's DPI (8 points: 6 x 13 pixels at
+// 96 dpi); near 10 pixels for 8 points at 96 dpi.
+int PixelSize(Fl_Font face, int pointSize) {
   if (pointSize <= 0) pointSize = 8;
-  return std::max(1, MultiplyDivide(pointSize * 10, ScreenDpi(), 8 * 96));
+  struct Known {
+    Fl_Font face;
+    int pointSize, dpi, size;
+  };
+  static std::vector<Known> known;
+  int dpi = ScreenDpi();
+  for (const Known& entry : known)
+    if (entry.face == face && entry.pointSize == pointSize && entry.dpi == dpi) return entry.size;
+  double scale = pointSize / 8.0 * dpi / 96.0;
+  double wantWidth = 6 * scale, wantHeight = 13 * scale;
+  int estimate = std::max(1, static_cast<int>(std::lround(10 * scale)));
+  int best = estimate;
+  double bestError = 1e9;
+  for (int size = std::max(1, estimate - 2); size <= estimate + 2; ++size) {
+    DisplayFontMetrics metrics = MetricsOf(face, size);
+    double error = std::fabs(metrics.averageWidth - wantWidth) / wantWidth +
+                   std::fabs(metrics.height - wantHeight) / wantHeight;
+    if (error < bestError - 1e-9) {
+      bestError = error;
+      best = size;
+    }
+  }
+  known.push_back({face, pointSize, dpi, best});
+  return best;
 }
 
 FlFont FlFontFor(const char* face, int pointSize) {
   ChooseDialogFaces();
-  FlFont font{kDialogFace, PixelSize(pointSize)};
+  FlFont font{kDialogFace, 0};
   std::string name = face ? face : "";
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (name.find("courier") != std::string::npos || name.find("fixed") != std::string::npos)
     font.face = FL_COURIER;
   else if (name == "system")
     font.face = kDialogBoldFace;
+  font.size = PixelSize(font.face, pointSize);
   return font;
 }
 
@@ -186,14 +224,7 @@ int ScreenDpi() {
 
 DisplayFontMetrics MeasureFont(const char* face, int pointSize) {
   FlFont font = FlFontFor(face, pointSize);
-  UseFont(font);
-  // The average width as Windows takes it for dialog units: the width of the
-  // 52 letters over 26, plus one, halved.
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  double letters = fl_width(kLetters, 52);
-  DisplayFontMetrics metrics;
-  metrics.averageWidth = std::max(1, static_cast<int>((letters / 26 + 1) / 2));
-  metrics.height = std::max(1, fl_height());
+  DisplayFontMetrics metrics = MetricsOf(font.face, font.size);
   measuredFonts.push_back({metrics, font});
   return metrics;
 }
