@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kMargin = 10;        // pixels around and between the parts
-constexpr int kIconSize = 32;      // the icon's square, in pixels
+constexpr int kMarginAt96Dpi = 10;    // pixels around and between the parts
+constexpr int kIconSizeAt96Dpi = 32;  // the icon's square, in pixels; both scale with the DPI
 constexpr int kButtonWidth = 50;   // dialog units
 constexpr int kButtonHeight = 14;  // dialog units
 constexpr int kIconId = 20;
@@ -113,6 +113,8 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
                                                                  static_cast<int>(line.size())));
   int textHeight = static_cast<int>(lines.size()) * metrics.height;
 
+  const int kMargin = ScaleToDpi(kMarginAt96Dpi);
+  const int kIconSize = ScaleToDpi(kIconSizeAt96Dpi);
   UINT icon = type & MB_ICONMASK;
   int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
   int bodyHeight = std::max(textHeight, icon ? kIconSize : 0);

@@ -9,86 +9,31 @@
 set -euo pipefail
 
 program=$1
-caption='Vantrel asm ANSI String handling routines'
-frame=3
+source "$(dirname "$0")/screen.sh"
 
-workdir=$(mktemp -d)
-xvfbPid=
-programPid=
-cleanup() {
-  [ -n "$programPid" ] && kill "$programPid" 2>/dev/null || true
-  [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Runs the program on a screen of $1 dpi; sets width, height, left, top,
-# captionHeight and the base units baseX, baseY of the dialog.
-run() {
-  local dpi=$1
-  rm -f "$workdir/display"
-  Xvfb -displayfd 3 -screen 0 2048x1536x24 -dpi "$dpi" -nolisten tcp 3>"$workdir/display" \
-    2>/dev/null &
-  xvfbPid=$!
-  for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$workdir/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$workdir/display")"
-  "$program" &
-  programPid=$!
-  local dialog
-  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
-    fail "the dialog did not appear at $dpi dpi"
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  width=$WIDTH height=$HEIGHT left=$X top=$Y
-  # The caption, its line included, ends where the dialog's face begins.
-  import -window root "$workdir/screen.png"
-  captionHeight=1
-  while [ "$(convert "$workdir/screen.png" -format \
-      "%[fx:int(255*p{$((left + 40)),$((top + frame + captionHeight - 1))}.r)]" info:)" != 212 ]; do
-    captionHeight=$((captionHeight + 1))
-    [ "$captionHeight" -lt 100 ] || fail "no caption found at $dpi dpi"
-  done
-  baseX=$(( ((width - 2 * frame) * 4 + 153) / 307 ))
-  baseY=$(( ((height - 2 * frame - captionHeight) * 8 + 47) / 95 ))
-}
-stop() {
-  kill "$programPid" 2>/dev/null || true
-  wait "$programPid" 2>/dev/null || true
-  programPid=
-  kill "$xvfbPid"
-  wait "$xvfbPid" 2>/dev/null || true
-  xvfbPid=
-}
-pixelX() { echo $((left + frame + $1 * baseX / 4)); }
-pixelY() { echo $((top + frame + captionHeight + $1 * baseY / 8)); }
 # The darkest gray (0 black .. 1 white) in a rectangle given in dialog units.
 darkestIn() {
   import -window root -crop "$(($3 * baseX / 4))x$(($4 * baseY / 8))+$(pixelX "$1")+$(pixelY "$2")" \
     "$workdir/part.png"
-  [ -n "${KEEP_PART:-}" ] && cp "$workdir/part.png" "$KEEP_PART"
   convert "$workdir/part.png" -colorspace Gray -format "%[fx:minima]" info:
 }
 dark() { awk "BEGIN { exit !($1 < 0.5) }"; }
 
-run 96
-w96=$width h96=$height
-# The upper box (5,14 160x30): the sample on the first line, nothing below it.
-lineUnits=$(( (13 * 8 + baseY - 1) / baseY ))  # one line of the 13-pixel font
+startScreen 96 2048x1536
+startProgram
+width96=$width height96=$height
+# The upper box (5,14 160x30): below the first line of text (13 pixels high)
+# nothing is drawn.
+lineUnits=$(( (13 * 8 + baseY - 1) / baseY ))
 dark "$(darkestIn 7 $((16 + lineUnits)) 120 $((26 - lineUnits)))" &&
   fail "the sample text wraps at 96 dpi"
-stop
+stopScreen
 
-run 192
-awk "BEGIN { r = $width / $w96; s = $height / $h96; exit !(r > 1.85 && r < 2.15 && s > 1.8 && s < 2.2) }" ||
-  fail "${width}x$height at 192 dpi against ${w96}x$h96 at 96 dpi"
+startScreen 192 2048x1536
+startProgram
+awk "BEGIN { r = $width / $width96; s = $height / $height96
+             exit !(r > 1.85 && r < 2.15 && s > 1.8 && s < 2.2) }" ||
+  fail "${width}x$height at 192 dpi against ${width96}x$height96 at 96 dpi"
 [ "$captionHeight" -ge 36 ] || fail "a caption of $captionHeight pixels at 192 dpi"
 dark "$(darkestIn 8 62 120 20)" && fail "the result box is not empty at start"
 xdotool mousemove "$(pixelX 204)" "$(pixelY 21)" click 1  # m&UCASER at 174,14 60x14
@@ -97,5 +42,5 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 dark "$(darkestIn 8 62 120 20)" || fail "m&UCASER, clicked where its dialog units put it, wrote nothing"
-stop
+stopScreen
 echo PASS

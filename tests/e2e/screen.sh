@@ -1,0 +1,124 @@
+# What the end-to-end scripts share: a virtual screen of their own, the
+# program started on it, the dialog's place and size measured, and positions
+# in dialog units turned into screen pixels. Sourced, not run.
+#
+# Before sourcing set `program` (the program's path). Afterwards `fail` ends the
+# script with a message, and everything started is stopped when it exits.
+
+caption='Vantrel asm ANSI String handling routines'
+frame=3  # the dialog frame, in pixels at every DPI
+
+workdir=$(mktemp -d)
+xvfbPid=
+wmPid=
+programPid=
+cleanup() {
+  [ -n "$programPid" ] && kill "$programPid" 2>/dev/null || true
+  [ -n "$wmPid" ] && kill "$wmPid" 2>/dev/null || true
+  [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null || true
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL${failContext:+ ($failContext)}: $*" >&2
+  exit 1
+}
+
+# Starts a virtual screen of $1 dpi and $2 pixels (1024x768 by default) on the
+# first free display number and points DISPLAY at it.
+startScreen() {
+  rm -f "$workdir/display"
+  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -dpi "$1" -nolisten tcp \
+    3>"$workdir/display" 2>/dev/null &
+  xvfbPid=$!
+  for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$workdir/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$workdir/display")"
+}
+
+# Starts openbox on the screen and waits until it manages it.
+startWindowManager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wmPid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+# Ends the program and the screen (and the window manager).
+stopScreen() {
+  [ -n "$programPid" ] && kill "$programPid" 2>/dev/null || true
+  [ -n "$programPid" ] && wait "$programPid" 2>/dev/null || true
+  [ -n "$wmPid" ] && kill "$wmPid" 2>/dev/null || true
+  kill "$xvfbPid" 2>/dev/null || true
+  wait "$xvfbPid" 2>/dev/null || true
+  programPid= wmPid= xvfbPid=
+}
+
+shot() { import -window root "$workdir/screen.png"; }
+# The colour of a pixel of the last shot, as "r,g,b".
+pixel() {
+  convert "$workdir/screen.png" -format \
+    "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+# Starts the program and waits for its dialog; sets dialog, left, top, width,
+# height, captionHeight (its line included: measured where the caption's
+# colour gives way to the dialog's face) and the dialog base units baseX and
+# baseY, from the dialog's 307 x 95 dialog units.
+startProgram() {
+  "$program" &
+  programPid=$!
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
+    fail "the dialog did not appear"
+  sleep 0.5
+  placeDialog
+  shot
+  captionHeight=1
+  while [ "$(pixel $((left + 40)) $((top + frame + captionHeight - 1)))" != "212,208,200" ]; do
+    captionHeight=$((captionHeight + 1))
+    [ "$captionHeight" -lt 100 ] || fail "no caption found"
+  done
+  baseX=$(( ((width - 2 * frame) * 4 + 153) / 307 ))
+  baseY=$(( ((height - 2 * frame - captionHeight) * 8 + 47) / 95 ))
+  [ "$baseX" -gt 0 ] && [ "$baseY" -gt 0 ] || fail "dialog of ${width}x$height pixels"
+}
+placeDialog() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  left=$X top=$Y width=$WIDTH height=$HEIGHT
+}
+
+# Screen position of a point in dialog units of the dialog's client area.
+pixelX() { echo $((left + frame + $1 * baseX / 4)); }
+pixelY() { echo $((top + frame + captionHeight + $1 * baseY / 8)); }
+clickAt() {
+  xdotool mousemove "$(pixelX "$1")" "$(pixelY "$2")" click 1
+  sleep 0.3
+}
+clickCheckBox() {  # the square at the left end of the check box (242,60 65x14)
+  xdotool mousemove "$(($(pixelX 242) + 6))" "$(pixelY 67)" click 1
+  sleep 0.3
+}
+visibleWindow() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+awaitWindow() {  # name; prints the window
+  timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+# Waits for the program to end; fails unless it ends with exit code 0.
+expectExit() {
+  for _ in $(seq 100); do
+    kill -0 "$programPid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$programPid" 2>/dev/null && fail "$1: the program did not end"
+  local code=0
+  wait "$programPid" || code=$?
+  programPid=
+  [ "$code" -eq 0 ] || fail "$1: exit code $code"
+}
