@@ -43,7 +43,7 @@ TEST(OleStringsTest, NoSourceGivesZeros) {
 TEST(OleStringsTest, CharactersStartOn64ByteBoundaries) {
   BSTR strings[40];
   for (UINT i = 0; i < 40; ++i) {
-    strings[i] = SysAllocStringByteLen("abcdefgh", (i * 37) % 8 + i * 100);
+    strings[i] = SysAllocStringByteLen(nullptr, (i * 37) % 8 + i * 100);
     ASSERT_NE(strings[i], nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(strings[i]) % 64, 0u) << i;
   }
