@@ -13,12 +13,17 @@
 namespace {
 
 constexpr long double kSecondsPerDay = 86400.0L;
+// A difference below minus half a day is taken for the clock restarting at
+// midnight during the run. Anything above it stays as it is: a backward
+// change of the local time during the run shows as a negative time, not as
+// most of a day.
+constexpr long double kMidnightWrap = -kSecondsPerDay / 2;
 
 }  // namespace
 
 float ElapsedSeconds(long double start, long double end) {
   long double elapsed = end - start;
-  if (elapsed < 0) elapsed += kSecondsPerDay;
+  if (elapsed < kMidnightWrap) elapsed += kSecondsPerDay;
   return static_cast<float>(elapsed);
 }
 

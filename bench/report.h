@@ -15,8 +15,10 @@ inline constexpr std::int32_t kRepetitions = 100000;
 
 // The seconds from the `start` reading of the clock to the `end` reading,
 // both taken from SecondsSinceMidnight. The difference is taken at full
-// precision; a run across local midnight, where the clock restarts at 0,
-// counts the day's 86,400 seconds back in. Only the result is narrowed.
+// precision. Only a difference below minus half a day, a run across local
+// midnight where the clock restarts at 0, counts the day's 86,400 seconds
+// back in; a smaller negative difference (a backward change of the local
+// time during the run) stays as it is. Only the result is narrowed.
 float ElapsedSeconds(long double start, long double end);
 
 // The report's text for a byte count and an elapsed time.

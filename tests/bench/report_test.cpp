@@ -11,9 +11,27 @@ namespace {
 
 TEST(ElapsedSeconds, FullPrecisionThenNarrowed) {
   EXPECT_EQ(ElapsedSeconds(66600.003L, 66601.237L), static_cast<float>(1.234L));
-  EXPECT_EQ(ElapsedSeconds(86399.999L, 0.004L), static_cast<float>(0.005L));
   EXPECT_EQ(ElapsedSeconds(3600.5L, 3600.5L), 0.0f);
-  EXPECT_GT(ElapsedSeconds(86399.999L, 0.0L), 0.0f);
+}
+
+// Only a difference below minus half a day is the clock's restart at
+// midnight; a backward change of the local time shows as it is.
+TEST(ElapsedSeconds, MidnightWrapAndBackwardClockChange) {
+  struct Case {
+    long double start, end, elapsed;
+  } cases[] = {
+      {86399.999L, 0.004L, 0.005L},
+      {86399.999L, 0.0L, 0.001L},
+      // An hour back during a run of 1.5 seconds.
+      {9000.0L, 5401.5L, -3598.5L},
+      // Exactly half a day back is a clock change; a millisecond more, a wrap.
+      {50000.0L, 6800.0L, -43200.0L},
+      {50000.001L, 6800.0L, 43199.999L},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ElapsedSeconds(c.start, c.end), static_cast<float>(c.elapsed))
+        << static_cast<double>(c.start) << " to " << static_cast<double>(c.end);
+  }
 }
 
 TEST(ReportText, FixedTextsAroundTheTwoFigures) {

@@ -187,6 +187,8 @@ TEST_F(Dispatch, SecondsAreExactForEveryStartReading) {
       // Across local midnight the clock restarts at 0.
       {TimeOfDay(23, 59, 59, 999), TimeOfDay(0, 0, 0, 4), "0.0050"},
       {TimeOfDay(23, 59, 58, 500), TimeOfDay(0, 0, 1, 0), "2.5000"},
+      // The local time put back an hour during the run.
+      {TimeOfDay(2, 30, 0, 0), TimeOfDay(1, 30, 1, 500), "-3598.5000"},
   };
   for (const Case& c : cases) {
     testing_hooks::ClearMessageBoxCalls();
