@@ -50,7 +50,7 @@ void TimedRun(HWND dialog, std::int32_t id, const ByteString& input, ByteString&
   SetControlText(dialog, kOperationOutputId, result);
 
   ByteString report = ReportText(byteCount, elapsed);
-  Sleep(5);
+  PlatformCall(Sleep, 5);
   // The box has no owner, so the dialog goes on taking clicks while it is
   // shown; whatever its loop does to the floating-point state is undone.
   FloatingPointState state;

@@ -2,14 +2,17 @@
 //
 // All arithmetic runs with 64-bit significands (the x87 extended format), round
 // to nearest with ties to even, and every exception masked. Platform functions
-// may leave the mode changed, so callers reload it after their platform calls,
-// or save the whole floating-point state around a call and restore it after.
+// may leave the mode changed, so callers reload it after their platform calls
+// (PlatformCall), or save the whole floating-point state around a call and
+// restore it after.
 //
 // Where there is no x87 unit the same rounding and masked exceptions apply to
 // the widest format the target has (long double may then be plain double).
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 // x87 control word: all exceptions masked, 64-bit precision, round to nearest.
 inline constexpr std::uint16_t kX87ControlWord = 0x133F;
@@ -19,6 +22,21 @@ inline constexpr std::uint32_t kSseControlWord = 0x1F80;
 
 // Loads the process mode into the floating-point unit(s).
 void LoadFloatingPointMode();
+
+// Calls the platform function `function` with `arguments`, loads the process
+// mode again after it, whatever the function did to it, and gives back the
+// function's result: PlatformCall(SendMessageA, window, WM_CLOSE, 0, 0).
+template <typename Function, typename... Arguments>
+decltype(auto) PlatformCall(Function function, Arguments&&... arguments) {
+  if constexpr (std::is_void_v<std::invoke_result_t<Function, Arguments...>>) {
+    function(std::forward<Arguments>(arguments)...);
+    LoadFloatingPointMode();
+  } else {
+    auto result = function(std::forward<Arguments>(arguments)...);
+    LoadFloatingPointMode();
+    return result;
+  }
+}
 
 // The whole floating-point state: the x87 control, status and tag words, the
 // eight x87 registers, and the SSE control and status register. Restoring it

@@ -1,8 +1,8 @@
 // Control text, check state and cursor; see dialog_controls.h.
 //
 // These run inside a dialog's callback, often just before the program does
-// arithmetic of its own (the timed run and its report), so each reloads the
-// process's floating-point mode after its platform calls.
+// arithmetic of its own (the timed run and its report), so each platform
+// call is followed by the process's floating-point mode (PlatformCall).
 #include "ui/dialog_controls.h"
 
 #include <utility>
@@ -32,14 +32,15 @@ constexpr std::uint32_t kSystemCursorCount = sizeof kSystemCursors / sizeof kSys
 }  // namespace
 
 ByteString GetControlText(HWND dialog, std::int32_t id) {
-  HWND control = GetDlgItem(dialog, id);
-  int length = GetWindowTextLengthA(control);
+  HWND control = PlatformCall(GetDlgItem, dialog, id);
+  int length = PlatformCall(GetWindowTextLengthA, control);
   ByteString text;
   if (length > 0) {
     // OfLength leaves room for the terminating 0 after the characters.
     ByteString buffer = ByteString::OfLength(static_cast<std::uint32_t>(length));
     if (!buffer.Empty()) {
-      int copied = GetWindowTextA(control, reinterpret_cast<char*>(buffer.Bytes()), length + 1);
+      int copied = PlatformCall(GetWindowTextA, control, reinterpret_cast<char*>(buffer.Bytes()),
+                                length + 1);
       // The platform's length may exceed the text it then hands over.
       if (copied == length) {
         text = std::move(buffer);
@@ -48,29 +49,26 @@ ByteString GetControlText(HWND dialog, std::int32_t id) {
       }
     }
   }
-  LoadFloatingPointMode();
   return text;
 }
 
 void SetControlText(HWND dialog, std::int32_t id, const ByteString& text) {
-  SetWindowTextA(GetDlgItem(dialog, id), text.Chars());
-  LoadFloatingPointMode();
+  PlatformCall(SetWindowTextA, PlatformCall(GetDlgItem, dialog, id), text.Chars());
 }
 
 std::int32_t IsControlChecked(HWND dialog, std::int32_t id) {
-  LRESULT state = SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0);
-  LoadFloatingPointMode();
-  return static_cast<std::int32_t>(state);
+  return static_cast<std::int32_t>(
+      PlatformCall(SendMessageA, PlatformCall(GetDlgItem, dialog, id), BM_GETCHECK, 0, 0));
 }
 
 void SetCursorShape(std::uint32_t shape) {
   HCURSOR cursor = nullptr;
   if (shape >= 1 && shape <= kSystemCursorCount) {
-    cursor = static_cast<HCURSOR>(LoadImageA(nullptr, kSystemCursors[shape - 1], IMAGE_CURSOR, 0, 0,
-                                             LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE));
+    cursor = static_cast<HCURSOR>(PlatformCall(LoadImageA, nullptr, kSystemCursors[shape - 1],
+                                               IMAGE_CURSOR, 0, 0,
+                                               LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE));
   } else if (shape > kSystemCursorCount) {
     cursor = reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(shape));
   }
-  SetCursor(cursor);
-  LoadFloatingPointMode();
+  PlatformCall(SetCursor, cursor);
 }

@@ -50,7 +50,8 @@ const KindRule* RuleFor(std::int32_t kind) {
 constexpr WPARAM kSysCommandBits = 0xFFF0;
 
 HWND OwnerOf(HWND dialog) {
-  return reinterpret_cast<HWND>(static_cast<LONG_PTR>(GetWindowLongA(dialog, GWL_HWNDPARENT)));
+  return reinterpret_cast<HWND>(
+      static_cast<LONG_PTR>(PlatformCall(GetWindowLongA, dialog, GWL_HWNDPARENT)));
 }
 
 }  // namespace
@@ -64,8 +65,8 @@ HWND NewDialog(HWND parent, ByteString caption, std::int32_t x, std::int32_t y,
   // The layer's procedure sees the first messages (WM_INITDIALOG among them)
   // already during this call; with no record yet it leaves them to the
   // dialog manager.
-  HWND dialog =
-      CreateDialogIndirectParamA(ProgramInstance(), dialogTemplate, parent, LayerDialogProc, 0);
+  HWND dialog = PlatformCall(CreateDialogIndirectParamA, ProgramInstance(), dialogTemplate, parent,
+                             LayerDialogProc, 0);
   caption.Clear();
   if (!dialog) return nullptr;
 
@@ -76,7 +77,7 @@ HWND NewDialog(HWND parent, ByteString caption, std::int32_t x, std::int32_t y,
   record.showCommand = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
                        : (style & WS_MINIMIZE) ? SW_MINIMIZE
                                                : SW_SHOW;
-  record.font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+  record.font = reinterpret_cast<HFONT>(PlatformCall(SendMessageA, dialog, WM_GETFONT, 0, 0));
   record.style = style;
   if (!AddWindowRecord(record)) return nullptr;
   return dialog;
@@ -91,7 +92,7 @@ HWND AddControl(std::int32_t kind, HWND dialog, std::int32_t id, ByteString text
   // The whole rectangle is converted, so that controls which touch in dialog
   // units also touch in pixels.
   RECT box{x, y, x + width, y + height};
-  MapDialogRect(dialog, &box);
+  PlatformCall(MapDialogRect, dialog, &box);
 
   if (style == 0) {
     style = rule->defaultStyle;
@@ -103,13 +104,13 @@ HWND AddControl(std::int32_t kind, HWND dialog, std::int32_t id, ByteString text
   style |= rule->alwaysSet;
   style &= ~rule->alwaysCleared;
 
-  HWND control = CreateWindowExA(exStyle, rule->windowClass, text.Chars(), style, box.left,
-                                 box.top, box.right - box.left, box.bottom - box.top, dialog,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 ProgramInstance(), nullptr);
+  HWND control =
+      PlatformCall(CreateWindowExA, exStyle, rule->windowClass, text.Chars(), style, box.left,
+                   box.top, box.right - box.left, box.bottom - box.top, dialog,
+                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
   WindowRecord dialogRecord{};
   HFONT font = FindWindowRecord(dialog, dialogRecord) ? dialogRecord.font : nullptr;
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  PlatformCall(SendMessageA, control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 
   if (control) {
     WindowRecord record{};
@@ -120,16 +121,17 @@ HWND AddControl(std::int32_t kind, HWND dialog, std::int32_t id, ByteString text
     AddWindowRecord(record);
   }
   if (kind == PushButton && (style & BS_DEFPUSHBUTTON)) {
-    SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(id), 0);
+    PlatformCall(SendMessageA, dialog, DM_SETDEFID, static_cast<WPARAM>(id), 0);
   }
   return control;
 }
 
 void WaitWhileIdle(HWND dialog, HWND owner, DWORD style) {
   if (owner && !(style & DS_NOIDLEMSG)) {
-    SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
+    PlatformCall(SendMessageA, owner, WM_ENTERIDLE, MSGF_DIALOGBOX,
+                 reinterpret_cast<LPARAM>(dialog));
   }
-  Sleep(1);
+  PlatformCall(Sleep, 1);
 }
 
 void RunModal(HWND dialog, DialogCallback callback, std::int32_t* result) {
@@ -138,7 +140,7 @@ void RunModal(HWND dialog, DialogCallback callback, std::int32_t* result) {
   if (callback) {
     callback(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(dialog), 0);
     RECT client{0, 0, 0, 0};
-    GetClientRect(dialog, &client);
+    PlatformCall(GetClientRect, dialog, &client);
     WPARAM sizeType = record.showCommand == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED
                       : record.showCommand == SW_MINIMIZE    ? SIZE_MINIMIZED
                                                              : SIZE_RESTORED;
@@ -149,39 +151,41 @@ void RunModal(HWND dialog, DialogCallback callback, std::int32_t* result) {
 
   HWND owner = OwnerOf(dialog);
   if (owner) {
-    SendMessageA(owner, WM_CANCELMODE, 0, 0);
-    EnableWindow(owner, FALSE);
+    PlatformCall(SendMessageA, owner, WM_CANCELMODE, 0, 0);
+    PlatformCall(EnableWindow, owner, FALSE);
   }
-  ShowWindow(dialog, record.showCommand);
+  PlatformCall(ShowWindow, dialog, record.showCommand);
 
   // Polling rather than waiting: an idle dialog sleeps a millisecond and
   // looks again. WM_QUIT is dispatched like any other message and does not
   // end the dialog.
   MSG msg;
   for (;;) {
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!PlatformCall(PeekMessageA, &msg, nullptr, 0, 0, PM_REMOVE)) {
       WaitWhileIdle(dialog, owner, record.style);
       continue;
     }
-    if (!(IsWindow(dialog) && IsDialogMessageA(dialog, &msg))) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+    if (!(PlatformCall(IsWindow, dialog) && PlatformCall(IsDialogMessageA, dialog, &msg))) {
+      PlatformCall(TranslateMessage, &msg);
+      PlatformCall(DispatchMessageA, &msg);
     }
-    if (!IsWindow(dialog)) break;
+    if (!PlatformCall(IsWindow, dialog)) break;
   }
-  if (owner) SetFocus(owner);
+  if (owner) PlatformCall(SetFocus, owner);
 }
 
 void EndModal(HWND dialog, std::int32_t result) {
-  SendMessageA(dialog, WM_CLOSE, 0, 0);
+  PlatformCall(SendMessageA, dialog, WM_CLOSE, 0, 0);
   HWND owner = OwnerOf(dialog);
   bool ownerWasDisabled = false;
-  if (owner) ownerWasDisabled = EnableWindow(owner, TRUE) != 0;
+  if (owner) ownerWasDisabled = PlatformCall(EnableWindow, owner, TRUE) != 0;
   WindowRecord record{};
   if (FindWindowRecord(dialog, record) && record.resultDestination) {
     *record.resultDestination = result;
   }
-  if (!DestroyWindow(dialog) && ownerWasDisabled) EnableWindow(owner, FALSE);
+  if (!PlatformCall(DestroyWindow, dialog) && ownerWasDisabled) {
+    PlatformCall(EnableWindow, owner, FALSE);
+  }
 }
 
 INT_PTR CALLBACK LayerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -200,8 +204,8 @@ INT_PTR CALLBACK LayerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     }
     if (message == WM_NCDESTROY) RemoveDialogRecords(dialog);
     if (answer != 0) {
-      if (GetWindowLongA(dialog, DWL_MSGRESULT) == 0) {
-        SetWindowLongA(dialog, DWL_MSGRESULT, answer);
+      if (PlatformCall(GetWindowLongA, dialog, DWL_MSGRESULT) == 0) {
+        PlatformCall(SetWindowLongA, dialog, DWL_MSGRESULT, answer);
       }
       return answer;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/byte_string.h"
+#include "core/fp_mode.h"
 #include "platform/win32.h"
 #include "tests/support/window_test_support.h"
 #include "ui/dialog_controls.h"
@@ -426,6 +427,59 @@ TEST_F(DialogLayer, EndModalDisablesTheOwnerAgainWhenDestroyingFails) {
   EXPECT_FALSE(IsWindow(dialog));
   EXPECT_FALSE(IsWindowEnabled(owner));
   DestroyWindow(owner);
+}
+
+// Single precision, round toward zero: what a careless window procedure,
+// run inside a platform call, could leave behind.
+void LeaveCarelessMode() {
+  std::uint16_t careless = 0x0C7F;
+  asm volatile("fldcw %0" : : "m"(careless));
+}
+
+LRESULT CALLBACK CarelessOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+  LeaveCarelessMode();
+  return result;
+}
+
+WNDPROC dialogProcedure = nullptr;
+
+// The dialog's own window procedure, leaving the mode careless once it has
+// handled a message.
+LRESULT CALLBACK CarelessDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = CallWindowProcA(dialogProcedure, window, message, wParam, lParam);
+  LeaveCarelessMode();
+  return result;
+}
+
+// Whatever the windows that the platform calls do to the floating-point
+// mode, the layer's operations return in the process's mode. No callback is
+// set, so the layer's dialog procedure loads nothing on its own.
+TEST_F(DialogLayer, OperationsReturnInTheFloatingPointMode) {
+  if (CurrentX87ControlWord() == 0) GTEST_SKIP() << "no x87 unit";
+  HWND owner = MakeOwner(CarelessOwnerProc, "LayerTestCarelessOwner");
+  ASSERT_NE(owner, nullptr);
+  DestroyWindow(dialog);
+  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, 0x00C80000, 0);
+  ASSERT_NE(dialog, nullptr);
+
+  // AddControl: the dialog hears of its new default button last.
+  dialogProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CarelessDialogProc)));
+  LoadFloatingPointMode();
+  ASSERT_NE(Add(PushButton, 10, "Default", WS_TABSTOP | BS_DEFPUSHBUTTON), nullptr);
+  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord) << "AddControl";
+
+  // EndModal: the owner is enabled again and activated when the dialog goes.
+  EnableWindow(owner, FALSE);
+  LoadFloatingPointMode();
+  EndModal(dialog, 0);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord) << "EndModal";
+
+  LoadFloatingPointMode();
+  DestroyWindow(owner);
+  LoadFloatingPointMode();
 }
 
 TEST_F(DialogLayer, ControlStylesByKind) {
