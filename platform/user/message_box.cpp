@@ -1,5 +1,5 @@
-// The stand-in's MessageBoxA: a dialog of its own with the icon, one label per
-// line of the text, an OK button (and Cancel for MB_OKCANCEL), and its own
+// The stand-in's MessageBoxA: a dialog of its own with the icon, the text in
+// one label, an OK button (and Cancel for MB_OKCANCEL), and its own
 // modal loop. The loop serves every window of the thread, so windows that the
 // box does not own keep working while it is open; only the owner, if any, is
 // disabled. Relies on the dialog manager, the message queue and the display's
@@ -136,15 +136,14 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
     // The display draws the icon that the user data names (an MB_ICON value).
     SetWindowLongPtrA(iconWindow, GWL_USERDATA, static_cast<LONG_PTR>(icon));
   }
-  int lineTop = kMargin + (bodyHeight - textHeight) / 2;
-  for (const std::string& line : lines) {
-    HWND label =
-        CreateWindowExA(0, "STATIC", line.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                        textLeft, lineTop, textWidth, metrics.height, box,
-                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextId)), instance, nullptr);
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(boxFont), FALSE);
-    lineTop += metrics.height;
-  }
+  // The whole text in one static control, as Windows has it; the control
+  // breaks its lines at CR LF.
+  HWND label = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                               textLeft, kMargin + (bodyHeight - textHeight) / 2, textWidth,
+                               textHeight, box,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextId)), instance,
+                               nullptr);
+  SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(boxFont), FALSE);
   int buttonLeft = (clientWidth - buttonsWidth) / 2;
   int buttonTop = clientHeight - kMargin - buttonHeight;
   HWND ok = CreateWindowExA(0, "BUTTON", "OK",

@@ -64,9 +64,8 @@ TEST_F(MessageBoxTest, ShowsIconLinesAndOkAndAnswersOk) {
   testing_hooks::AnswerMessageBoxes(InspectBox);
   EXPECT_EQ(MessageBoxA(nullptr, kReport, "Information", MB_OK | MB_ICONINFORMATION), IDOK);
   EXPECT_EQ(seen.caption, "Information");
-  EXPECT_EQ(seen.lines, (std::vector<std::string>{"Repeated:           100,000 times.",
-                                                  "Processed:      4,100,000  bytes.",
-                                                  "Elapsed time:  0.0150  seconds."}));
+  // One static control holds the whole text, line breaks and all.
+  EXPECT_EQ(seen.lines, std::vector<std::string>{kReport});
   EXPECT_EQ(seen.icon, static_cast<LONG_PTR>(MB_ICONINFORMATION));
   EXPECT_EQ(seen.okText, "OK");
   EXPECT_EQ(seen.okStyle & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
