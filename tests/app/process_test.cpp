@@ -1,7 +1,7 @@
 // Start-up and shutdown around the real main dialog: the exit code of each
 // way the dialog ends, what is held while it runs and released after it, the
-// start-up failure path, and a timed run whose report box is open while
-// another button is clicked. Uses the stand-in's counters and hooks.
+// start-up failure path. Uses the stand-in's counters and hooks. (The program's
+// scenario tests run timed runs and their report boxes on both targets.)
 #include "app/process.h"
 
 #include <gtest/gtest.h>
@@ -173,57 +173,6 @@ TEST_F(Process, EntryPointEndsInExitProcess) {
   }
   EXPECT_EQ(code, 255u);
   EXPECT_EQ(testing_hooks::ComInitializations(), 0);
-}
-
-int boxesOpened = 0;
-HWND mainDialog = nullptr;
-std::string outputAfterFirstRun;
-
-TEST_F(Process, ClickWhileTheReportIsOpenRunsANestedOperation) {
-  SYSTEMTIME noon{};
-  noon.wHour = 12;
-  testing_hooks::SetLocalTime(noon);
-  boxesOpened = 0;
-  outputAfterFirstRun.clear();
-  // The box has no owner, so the dialog still takes clicks while it is
-  // open: the second timed run starts inside the first box's loop and shows
-  // its own report before the first box closes.
-  testing_hooks::AnswerMessageBoxes([](HWND) {
-    if (++boxesOpened == 1) Click(mainDialog, kRefLowerCaseId);
-  });
-  script = nullptr;
-  seen.clear();
-  commands.clear();
-  EXPECT_EQ(RunProcess([]() -> std::int32_t {
-              return RunMainDialog(DefineMainDialog(), [](HWND d, UINT m, WPARAM w, LPARAM l) {
-                if (m == WM_INITDIALOG) {
-                  mainDialog = d;
-                  Click(d, kRepeatId);
-                  Click(d, kUpperCaseId);
-                }
-                INT answer = Recording(d, m, w, l);
-                if (m == WM_COMMAND && LOWORD(w) == kUpperCaseId) {
-                  char text[64] = {};
-                  GetWindowTextA(GetDlgItem(d, kOperationOutputId), text, sizeof text);
-                  outputAfterFirstRun = text;
-                  PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0);
-                }
-                return answer;
-              });
-            }),
-            0);
-  EXPECT_EQ(commands, (std::vector<WORD>{kRepeatId, kUpperCaseId, kRefLowerCaseId}));
-  auto calls = testing_hooks::MessageBoxCalls();
-  ASSERT_EQ(calls.size(), 2u);
-  for (const auto& call : calls) {
-    EXPECT_EQ(call.text,
-              "Repeated:           100,000 times.\r\nProcessed:      4,100,000  bytes.\r\n"
-              "Elapsed time:  0.0000  seconds.");
-  }
-  // The nested run of RefLowerCase wrote its result while the first report was open.
-  EXPECT_EQ(outputAfterFirstRun,
-            "here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6");
-  ExpectAllReleased("nested");
 }
 
 }  // namespace

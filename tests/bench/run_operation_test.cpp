@@ -1,7 +1,9 @@
 // Dispatch, the single run and the timed run with its report, on a small
 // dialog that holds the three controls dispatch uses. The clock is set by the
 // stand-in's hooks so that the report's seconds are exact, and report boxes
-// are answered by the hook.
+// are answered by the hook. The wait cursor around the run, the result shown
+// before the report and the floating-point state after the box are checked
+// on both targets by the program's scenario tests (tests/app).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,9 +27,6 @@ std::vector<SYSTEMTIME> readings;
 std::size_t nextReading = 0;
 // The cursor shown at each reading, and while the report box is open.
 std::vector<HCURSOR> cursorsAtReadings;
-HCURSOR cursorWhileOpen = nullptr;
-std::string outputWhileOpen;
-HWND testDialog = nullptr;
 // While set, no memory can be had from the first reading of the clock to the
 // second: the repetitions in between must reuse what they have.
 bool noMemoryDuringTheLoop = false;
@@ -47,10 +46,6 @@ void NextReading() {
   ++nextReading;
 }
 
-HCURSOR SystemCursor(LPCSTR id) {
-  return static_cast<HCURSOR>(LoadImageA(nullptr, id, IMAGE_CURSOR, 0, 0, LR_SHARED));
-}
-
 class Dispatch : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,20 +57,13 @@ class Dispatch : public testing::Test {
     AddControl(TextBox, dialog, kOperationOutputId, ByteString(), 0, 30, 100, 20,
                ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, WS_EX_CLIENTEDGE);
     AddControl(CheckBox, dialog, kRepeatId, ByteString("100,000 times "), 0, 60, 60, 14, 0, 0);
-    testDialog = dialog;
     readings.clear();
     nextReading = 0;
     cursorsAtReadings.clear();
-    cursorWhileOpen = nullptr;
-    outputWhileOpen.clear();
     noMemoryDuringTheLoop = false;
     testing_hooks::OnGetLocalTime(NextReading);
     testing_hooks::ClearMessageBoxCalls();
-    testing_hooks::AnswerMessageBoxes([](HWND) {
-      cursorWhileOpen = GetCursor();
-      outputWhileOpen = std::string(GetControlText(testDialog, kOperationOutputId).View());
-      tickAtReport = GetTickCount();
-    });
+    testing_hooks::AnswerMessageBoxes([](HWND) { tickAtReport = GetTickCount(); });
   }
   void TearDown() override {
     noMemoryDuringTheLoop = false;
@@ -197,36 +185,6 @@ TEST_F(Dispatch, SecondsAreExactForEveryStartReading) {
         << c.start.wHour << ":" << c.start.wMinute << ":" << c.start.wSecond << "."
         << c.start.wMilliseconds;
   }
-}
-
-TEST_F(Dispatch, WaitCursorDuringTheLoopArrowForTheReport) {
-  SetInput("abc");
-  SetCursorShape(kCursorArrow);
-  SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
-  TimedReport(kMixedCaseId, noon, noon);
-  HCURSOR wait = SystemCursor(IDC_WAIT);
-  HCURSOR arrow = SystemCursor(IDC_ARROW);
-  ASSERT_EQ(cursorsAtReadings.size(), 2u);
-  EXPECT_EQ(cursorsAtReadings[0], wait);
-  EXPECT_EQ(cursorsAtReadings[1], wait);
-  EXPECT_EQ(cursorWhileOpen, arrow);
-  // The result is in the output box before the report shows.
-  EXPECT_EQ(outputWhileOpen, "Abc");
-}
-
-TEST_F(Dispatch, FloatingPointStateSurvivesTheReportBox) {
-  if (CurrentX87ControlWord() == 0) GTEST_SKIP() << "no x87 unit";
-  testing_hooks::AnswerMessageBoxes([](HWND) {
-    // Single precision, round toward zero: what a careless platform
-    // function could leave behind.
-    std::uint16_t careless = 0x0C7F;
-    asm volatile("fldcw %0" : : "m"(careless));
-  });
-  LoadFloatingPointMode();
-  SetInput("abc");
-  SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
-  TimedReport(kUpperCaseId, noon, noon);
-  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
 }
 
 // The repetitions of a timed run reuse the work and result strings that the
