@@ -11,7 +11,7 @@
 #include "platform/testing.h"
 #include "platform/user/window_system.h"
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -40,17 +40,7 @@ LRESULT CALLBACK MovingProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-const char* MovingClass() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = MovingProc;
-    windowClass.lpszClassName = "DesktopWindowTest";
-    RegisterClassA(&windowClass);
-    registered = true;
-  }
-  return "DesktopWindowTest";
-}
+const char* MovingClass() { return TestWindowClass("DesktopWindowTest", MovingProc); }
 
 class DesktopWindowTest : public ::testing::Test {
  protected:
@@ -72,13 +62,7 @@ class DesktopWindowTest : public ::testing::Test {
     moves.clear();
     return window;
   }
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
+  static void Pump() { PumpDialog(nullptr); }
   static void Mouse(UINT message, int x, int y) {
     PostMouseInput(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, POINT{x, y});
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "tests/user/message_log.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
