@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# End-to-end test of the text boxes with the desktop's clipboard, the mouse's
+# double click and its wheel: the real program on a virtual screen (Xvfb),
+# driven by real input (xdotool), the X clipboard read and set from outside
+# (xclip), as another program would.
+# - The result box's text, copied with Ctrl+C, is on the X clipboard as UTF-8;
+#   pasted into the upper box with Ctrl+V it is what the next operation works
+#   on. Text that another program put on the clipboard (with a line break)
+#   pastes in and comes back out as it was.
+# - A double click selects a word (copied, it is that word).
+# - The wheel over the upper box scrolls it, while another box has the focus.
+#
+# Usage: edit_clipboard.sh <path of the casebench program>
+set -euo pipefail
+
+program=$1
+source "$(dirname "$0")/screen.sh"
+
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
+setClipboard() { printf '%s' "$1" | xclip -selection clipboard -i; }
+# Waits a while for the clipboard to hold $1; fails with $2 otherwise.
+expectClipboard() {
+  for _ in $(seq 30); do
+    [ "$(clipboard)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the clipboard holds '$(clipboard)', not '$1'"
+}
+keys() {
+  xdotool key "$@"
+  sleep 0.3
+}
+# A point in the upper box (5,14 160x30 dialog units) and the result box
+# (5,59 160x30), in pixels inside the box's sunken edge.
+upperX() { echo $(($(pixelX 5) + 2 + $1)); }
+upperY() { echo $(($(pixelY 14) + 2 + $1)); }
+clickUpper() { clickAt 80 28; }
+clickResult() { clickAt 80 73; }
+
+startScreen 96
+startProgram
+
+# --- the result box's text to the clipboard and into the upper box ---
+clickAt 204 21  # m&UCASER
+clickResult
+keys ctrl+a ctrl+c
+upper="HERE'S SOME TEXT: ÖVERSÄTT ÉÑÜÅÄÖ ÉÑÜÅÄ Ö"
+expectClipboard "$upper" "Ctrl+C in the result box after m&UCASER"
+clickUpper
+keys ctrl+a ctrl+v
+clickAt 204 77  # m&ROT13, on what the upper box now holds
+clickResult
+keys ctrl+a ctrl+c
+expectClipboard "URER'F FBZR GRKG: ÖIREFÄGG ÉÑÜÅÄÖ ÉÑÜÅÄ Ö" "m&ROT13 on the pasted text"
+
+# --- another program's text, with a line break, in and out again ---
+setClipboard $'from outside: na\u00efve\nsecond line'
+clickUpper
+keys ctrl+a ctrl+v
+clickAt 204 21  # m&UCASER
+clickResult
+keys ctrl+a ctrl+Insert
+expectClipboard $'FROM OUTSIDE: NA\u00cfVE\nSECOND LINE' "another program's text through m&UCASER"
+
+# --- a double click selects a word ---
+setClipboard "unchanged"
+xdotool mousemove "$(upperX 4)" "$(upperY 6)" click --repeat 2 --delay 80 1
+sleep 0.3
+keys ctrl+c
+expectClipboard "from " "a double click on the first word"
+
+# --- the wheel scrolls the box under the mouse ---
+rows=""
+for i in $(seq -w 0 39); do rows+="row$i"$'\n'; done
+setClipboard "$rows"
+clickUpper
+keys ctrl+a ctrl+v ctrl+Home
+clickResult  # the focus goes elsewhere; the wheel follows the mouse
+xdotool mousemove "$(upperX 20)" "$(upperY 6)" click 5  # one notch towards the user
+sleep 0.3
+xdotool click --repeat 2 --delay 80 1  # the word on the box's first shown line
+sleep 0.3
+keys ctrl+c
+expectClipboard "row03" "one notch of the wheel over the upper box"
+
+xdotool key Escape
+expectExit "Esc"
+echo "PASS"
