@@ -17,7 +17,7 @@ packages=(
   openbox                     #   a window manager, to test the windows as a desktop manages them,
   xclip                       #   and the X clipboard read and set from outside,
   x11-utils                   #   xprop, to read what the windows tell the desktop
-  fonts-liberation            # a sans-serif face near the classic dialog font in its widths
+  fonts-dejavu-extra          # DejaVu Sans Condensed: near the classic dialog font in its widths
 )
 # The benchmarks: Google Benchmark; Abseil, whose AsciiStrToUpper is one of
 # the loops the transforms are measured against; and the locale sources from

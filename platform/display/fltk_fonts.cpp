@@ -2,8 +2,9 @@
 // DPI, and the faces that stand for the program's typefaces.
 //
 // The dialog font, "MS Sans Serif" 8 points, is drawn in the installed
-// sans-serif face whose glyph widths come nearest to it: Liberation Sans,
-// else DejaVu Sans Condensed, else whatever "sans" is; at the pixel size whose
+// sans-serif face whose glyph widths come nearest to it: DejaVu Sans
+// Condensed, else Liberation Sans (as narrow, but its accents on capitals
+// vanish at 10 pixels), else whatever "sans" is; at the pixel size whose
 // metrics come nearest to the classic font's at the screen's DPI. At 96 dpi
 // that is 10 pixels, which gives the classic dialog base units of 6 x 13 and
 // lets the main dialog's sample text fit the text box's line as it does on
@@ -48,7 +49,7 @@ void ChooseDialogFaces() {
   static bool chosen = false;
   if (chosen) return;
   chosen = true;
-  static const char* const kCandidates[] = {"Liberation Sans", "DejaVu Sans Condensed"};
+  static const char* const kCandidates[] = {"DejaVu Sans Condensed", "Liberation Sans"};
   const char* family = "sans";
   for (const char* candidate : kCandidates)
     if (HasFamily(candidate)) {
