@@ -15,6 +15,7 @@
 #include "core/fp_mode.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/floating_point_test_support.h"
 #include "ui/dialog_registry.h"
 #include "ui/dialog_settings.h"
 #include "ui/main_dialog.h"
@@ -145,9 +146,7 @@ TEST_F(Process, StartUpFailureExitsWith255AndNeverRunsTheProgram) {
 TEST_F(Process, StartUpLoadsTheFloatingPointModeBeforeTheProgramRuns) {
   if (CurrentX87ControlWord() == 0) GTEST_SKIP() << "no x87 unit";
   static std::uint16_t atMain = 0;
-  // Single precision, round toward zero: what a careless caller could leave.
-  std::uint16_t careless = 0x0C7F;
-  asm volatile("fldcw %0" : : "m"(careless));
+  DisturbFloatingPointMode();
   ASSERT_NE(CurrentX87ControlWord(), kX87ControlWord);
   EXPECT_EQ(RunProcess([]() -> std::int32_t {
               atMain = CurrentX87ControlWord();

@@ -20,6 +20,7 @@
 #include "core/fp_mode.h"
 #include "platform/win32.h"
 #include "tests/app/clock_watch.h"
+#include "tests/support/floating_point_test_support.h"
 #include "ui/dialog_registry.h"
 #include "ui/main_dialog.h"
 
@@ -188,12 +189,9 @@ TEST_F(ProgramScenario, TimedRunReportsAndAClickWhileItIsOpenRunsANestedOne) {
                 [](HWND d) { return Click(d, kUpperCaseId), true; },
                 [](HWND d) {
                   if (!ReadReport(d)) return false;
-                  // Single precision, round toward zero: what a careless
-                  // platform function could leave behind in the box.
-                  if (CurrentX87ControlWord() != 0) {
-                    std::uint16_t careless = 0x0C7F;
-                    asm volatile("fldcw %0" : : "m"(careless));
-                  }
+                  // What a careless platform function could leave behind
+                  // in the box.
+                  if (CurrentX87ControlWord() != 0) DisturbFloatingPointMode();
                   return true;
                 },
                 [](HWND d) { return Click(d, kRefLowerCaseId), true; },

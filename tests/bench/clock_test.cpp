@@ -14,6 +14,7 @@
 #include "core/fp_mode.h"
 #include "platform/testing.h"
 #include "tests/bench/time_of_day.h"
+#include "tests/support/floating_point_test_support.h"
 
 namespace {
 
@@ -78,23 +79,11 @@ TEST_F(ClockTest, LastMillisecondsBeforeMidnightStoredAsFloatBecomeAFullDay) {
 
 UINT modeDuringCall = 0;
 
-#if defined(__i386__) || defined(__x86_64__)
-void DisturbFloatingPointUnit() {
-  // 24-bit significands and rounding up, for the x87 unit and SSE alike.
-  std::uint16_t control = 0x183F;
-  std::uint32_t sse = 0x5F80;
-  asm volatile("fldcw %0" : : "m"(control));
-  asm volatile("ldmxcsr %0" : : "m"(sse));
-}
-#else
-void DisturbFloatingPointUnit() { std::fesetround(FE_UPWARD); }
-#endif
-
 void DisturbingPlatformCall() {
   volatile double zero = 0.0;
   volatile double quotient = 1.0 / zero;  // sets the divide-by-zero flag
   (void)quotient;
-  DisturbFloatingPointUnit();
+  DisturbFloatingPointMode();
   SetLastError(1234);
   modeDuringCall = SetErrorMode(0);
 }

@@ -13,6 +13,7 @@
 #include "core/byte_string.h"
 #include "core/fp_mode.h"
 #include "platform/win32.h"
+#include "tests/support/floating_point_test_support.h"
 #include "tests/support/window_test_support.h"
 #include "ui/dialog_controls.h"
 #include "ui/dialog_registry.h"
@@ -429,16 +430,9 @@ TEST_F(DialogLayer, EndModalDisablesTheOwnerAgainWhenDestroyingFails) {
   DestroyWindow(owner);
 }
 
-// Single precision, round toward zero: what a careless window procedure,
-// run inside a platform call, could leave behind.
-void LeaveCarelessMode() {
-  std::uint16_t careless = 0x0C7F;
-  asm volatile("fldcw %0" : : "m"(careless));
-}
-
 LRESULT CALLBACK CarelessOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-  LeaveCarelessMode();
+  DisturbFloatingPointMode();
   return result;
 }
 
@@ -448,7 +442,7 @@ WNDPROC dialogProcedure = nullptr;
 // handled a message.
 LRESULT CALLBACK CarelessDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = CallWindowProcA(dialogProcedure, window, message, wParam, lParam);
-  LeaveCarelessMode();
+  DisturbFloatingPointMode();
   return result;
 }
 
