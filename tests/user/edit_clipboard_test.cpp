@@ -12,29 +12,9 @@
 
 #include "platform/win32.h"
 #include "tests/support/window_test_support.h"
+#include "tests/user/edit_support.h"
 
 namespace {
-
-constexpr DWORD kTextBoxStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
-
-std::string TextOf(HWND edit) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-  int copied = GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(copied));
-  return text;
-}
-
-std::pair<int, int> SelectionOf(HWND edit) {
-  DWORD start = 0, end = 0;
-  SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void Select(HWND edit, int anchor, int caret) { SendMessageA(edit, EM_SETSEL, anchor, caret); }
-
-void Type(HWND edit, const std::string& characters) {
-  for (char c : characters) SendMessageA(edit, WM_CHAR, static_cast<BYTE>(c), 1);
-}
 
 // What the clipboard holds as CF_TEXT; "<none>" when it holds no text.
 std::string ClipboardText() {
@@ -73,44 +53,14 @@ void KeyWith(HWND edit, WPARAM key, bool shift, bool control) {
   HoldKey(VK_CONTROL, false);
 }
 
-using Codes = std::vector<int>;
-
-class EditClipboardTest : public MessageLogTest {
+// Two boxes, the multiline one with the focus, and text on the clipboard.
+class EditClipboardTest : public TextBoxTest {
  protected:
   void SetUp() override {
-    MessageLogTest::SetUp();
-    parent = CreateWindowExA(0, RecordingClassName(), "parent", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
-                             400, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(parent, nullptr);
-    NameWindow(parent, "parent");
-    single = MakeEdit(WS_BORDER | ES_AUTOHSCROLL, 1, 300, 24);
-    multi = MakeEdit(kTextBoxStyle, 2, 300, 200);
-    ASSERT_NE(single, nullptr);
-    ASSERT_NE(multi, nullptr);
+    TextBoxTest::SetUp();
     SetFocus(multi);
     SetClipboardText("before");
   }
-  void TearDown() override {
-    if (IsWindow(parent)) DestroyWindow(parent);
-    PumpDialog(nullptr);
-    MessageLogTest::TearDown();
-  }
-  HWND MakeEdit(DWORD style, int id, int width, int height, const char* text = "") {
-    return CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | style, 10, 10, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                           nullptr);
-  }
-  // The notification codes the parent received from the box with that id.
-  static Codes Notifications(int id) {
-    Codes codes;
-    for (const LoggedMessage& entry : MessageLog())
-      if (entry.who == "parent" && entry.message == WM_COMMAND && LOWORD(entry.wParam) == id)
-        codes.push_back(HIWORD(entry.wParam));
-    return codes;
-  }
-  HWND parent = nullptr;
-  HWND single = nullptr;
-  HWND multi = nullptr;
 };
 
 TEST_F(EditClipboardTest, CopyCutPasteAndClearTheSelection) {

@@ -12,10 +12,9 @@
 
 #include "platform/win32.h"
 #include "tests/support/window_test_support.h"
+#include "tests/user/edit_support.h"
 
 namespace {
-
-constexpr DWORD kTextBoxStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
 
 // Holds Shift and Ctrl down for the keys sent while it lives. The window
 // system reads the key state from the key messages it hands out, so the
@@ -46,68 +45,13 @@ class Modifiers {
   bool control_;
 };
 
-std::string TextOf(HWND edit) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-  int copied = GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(copied));
-  return text;
-}
-
-std::pair<int, int> SelectionOf(HWND edit) {
-  DWORD start = 0, end = 0;
-  SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void Select(HWND edit, int anchor, int caret) { SendMessageA(edit, EM_SETSEL, anchor, caret); }
-
-void Type(HWND edit, const std::string& characters) {
-  for (char c : characters) SendMessageA(edit, WM_CHAR, static_cast<BYTE>(c), 1);
-}
-
 void Key(HWND edit, WPARAM key, bool shift = false, bool control = false) {
   Modifiers held(edit, shift, control);
   SendMessageA(edit, WM_KEYDOWN, key, 1);
   SendMessageA(edit, WM_KEYUP, key, 0xC0000001);
 }
 
-class EditTest : public MessageLogTest {
- protected:
-  void SetUp() override {
-    MessageLogTest::SetUp();
-    parent = CreateWindowExA(0, RecordingClassName(), "parent", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE,
-                             0, 0, 400, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(parent, nullptr);
-    NameWindow(parent, "parent");
-    single = MakeEdit(WS_BORDER | ES_AUTOHSCROLL, 1, 300, 24);
-    multi = MakeEdit(kTextBoxStyle, 2, 300, 200);
-    ASSERT_NE(single, nullptr);
-    ASSERT_NE(multi, nullptr);
-  }
-  void TearDown() override {
-    if (IsWindow(parent)) DestroyWindow(parent);
-    PumpDialog(nullptr);
-    MessageLogTest::TearDown();
-  }
-  HWND MakeEdit(DWORD style, int id, int width, int height, const char* text = "") {
-    return CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text, WS_CHILD | WS_VISIBLE | style, 10, 10, width,
-                           height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleA(nullptr), nullptr);
-  }
-  // The notification codes the parent received from the box with that id.
-  static std::vector<int> Notifications(int id) {
-    std::vector<int> codes;
-    for (const LoggedMessage& entry : MessageLog())
-      if (entry.who == "parent" && entry.message == WM_COMMAND && LOWORD(entry.wParam) == id)
-        codes.push_back(HIWORD(entry.wParam));
-    return codes;
-  }
-  HWND parent = nullptr;
-  HWND single = nullptr;
-  HWND multi = nullptr;
-};
-
-using Codes = std::vector<int>;
+using EditTest = TextBoxTest;
 
 TEST_F(EditTest, StartsWithTheWindowNameAndTheCaretAtTheStart) {
   HWND edit = MakeEdit(kTextBoxStyle, 3, 200, 60, "Here's some text");
