@@ -535,7 +535,8 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
       DestroyWindow(dialog);
       return nullptr;
     }
-    if (style & DS_SETFONT) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (style & DS_SETFONT)
+      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (!IsWindow(dialog)) return nullptr;
   }
 
@@ -622,6 +623,13 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         SetFocus(saved);
       }
       return 0;
+    }
+    case WM_SHOWWINDOW: {
+      // Hiding saves the focus as deactivation does, before the focus leaves.
+      DialogInfo* info = DialogOf(dialog);
+      HWND focus = GetFocus();
+      if (info != nullptr && !wParam && IsInside(dialog, focus)) info->savedFocus = focus;
+      return DefWindowProcA(dialog, message, wParam, lParam);
     }
     case WM_SETFOCUS: {
       DialogInfo* info = DialogOf(dialog);

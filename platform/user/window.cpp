@@ -736,9 +736,11 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     if (wasDisabled || (info = FindWindowInfo(window)) == nullptr)
       return wasDisabled ? TRUE : FALSE;
     info->style |= WS_DISABLED;
-    // A disabled window takes neither the mouse nor the keyboard.
+    // A disabled window takes neither the mouse nor the keyboard. Only its
+    // own focus goes: a window inside it keeps the focus (it can take it
+    // back no more, since SetFocus refuses windows inside a disabled one).
     if (captureWindow != nullptr && IsSelfOrDescendant(window, captureWindow)) ReleaseCapture();
-    MoveFocusOutOf(window);
+    if (focusWindow == window) SetFocus(nullptr);
     SendMessageA(window, WM_ENABLE, FALSE, 0);
     RequestRepaint(window);
   }

@@ -507,7 +507,17 @@ TEST_F(DialogManagerTest, HandledMessagesAnswerWithTheMessageResult) {
 // --- focus memory ---------------------------------------------------------
 
 // One step of a focus scenario: an action on the dialog or a control.
-enum class Act { Focus, Deactivate, Activate, FocusDialog, Disable, NextControl };
+enum class Act {
+  Focus,
+  Deactivate,
+  Activate,
+  FocusDialog,
+  Disable,
+  DisableDialog,
+  Hide,
+  Show,
+  NextControl,
+};
 struct FocusStep {
   Act act;
   int control;  // index into the fixture's controls: 0 button, 1 check, 2 exit, -1 none
@@ -554,6 +564,12 @@ TEST_F(DialogManagerTest, SavedFocusComesBackOnceAfterDeactivationAndOnlyToACont
        {{Act::Focus, 1}, {Act::Deactivate, -1}, {Act::Disable, 1}, {Act::Focus, 0},
         {Act::Activate, -1}},
        0},
+      {"hiding saves the focus as deactivation does",
+       {{Act::Focus, 1}, {Act::Hide, -1}, {Act::Show, -1}},
+       1},
+      {"disabling the dialog leaves the focus on its control",
+       {{Act::Focus, 1}, {Act::DisableDialog, -1}},
+       1},
       {"a disabled control cannot take the focus from another",
        {{Act::Focus, 0}, {Act::Disable, 2}, {Act::Focus, 2}},
        0},
@@ -581,6 +597,15 @@ TEST_F(DialogManagerTest, SavedFocusComesBackOnceAfterDeactivationAndOnlyToACont
           break;
         case Act::Disable:
           EnableWindow(at(step.control), FALSE);
+          break;
+        case Act::DisableDialog:
+          EnableWindow(dialog, FALSE);
+          break;
+        case Act::Hide:
+          ShowWindow(dialog, SW_HIDE);
+          break;
+        case Act::Show:
+          ShowWindow(dialog, SW_SHOW);
           break;
         case Act::NextControl:
           SendMessageA(dialog, WM_NEXTDLGCTL, 0, 0);
@@ -815,7 +840,8 @@ TEST_F(DialogManagerTest, HiddenDialogThatAnswersInitDialogFocusesItsFirstTabSto
     HWND first = GetDlgItem(dialog, 100);
     EXPECT_EQ(GetFocus(), answer ? first : nullptr);
     DWORD start = 0, end = 0;
-    SendMessageA(first, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageA(first, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     // Given the focus by the dialog manager, the edit has its text selected.
     EXPECT_EQ(end - start, answer ? 11u : 0u);
     DestroyWindow(dialog);
