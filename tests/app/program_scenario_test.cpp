@@ -179,6 +179,58 @@ void ExpectSampleReport(const Report& report, const char* what) {
   EXPECT_TRUE(report.dialogEnabled) << what;
 }
 
+// Where the controls stand in the dialog's client area, in pixels, with the
+// dialog font at 96 dpi (dialog base units 6 x 13): the same on both targets.
+struct Placed {
+  int id;
+  RECT rect;
+};
+std::vector<Placed> placed;
+RECT clientRect{};
+
+bool MeasureControls(HWND dialog) {
+  RECT window, client;
+  GetWindowRect(dialog, &window);
+  GetClientRect(dialog, &client);
+  clientRect = client;
+  // A dialog frame is as wide on every side; the caption sits above.
+  int frame = (window.right - window.left - client.right) / 2;
+  POINT origin{window.left + frame, window.bottom - frame - client.bottom};
+  for (int id : {kUpperCaseId, kLowerCaseId, kMixedCaseId, kToggleCaseId, kRot13Id,
+                 kRefUpperCaseId, kRefLowerCaseId, kRefMixedCaseId, kRepeatId, kExitButtonId,
+                 kOperationInputId, kOperationOutputId}) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    placed.push_back({id, {rect.left - origin.x, rect.top - origin.y, rect.right - origin.x,
+                           rect.bottom - origin.y}});
+  }
+  return true;
+}
+
+TEST_F(ProgramScenario, ControlsStandAtTheSamePixelsOnEveryTarget) {
+  placed.clear();
+  EXPECT_EQ(RunProgram({MeasureControls,
+                        [](HWND d) { return Post(d, WM_KEYDOWN, VK_ESCAPE, 1), true; }}),
+            0);
+  EXPECT_EQ(clientRect.right, 461);
+  EXPECT_EQ(clientRect.bottom, 154);
+  const Placed expected[] = {
+      {kUpperCaseId, {261, 23, 351, 46}},      {kLowerCaseId, {261, 46, 351, 68}},
+      {kMixedCaseId, {261, 68, 351, 91}},      {kToggleCaseId, {261, 101, 351, 124}},
+      {kRot13Id, {261, 124, 351, 146}},        {kRefUpperCaseId, {363, 23, 453, 46}},
+      {kRefLowerCaseId, {363, 46, 453, 68}},   {kRefMixedCaseId, {363, 68, 453, 91}},
+      {kRepeatId, {363, 98, 461, 120}},        {kExitButtonId, {363, 124, 453, 146}},
+      {kOperationInputId, {8, 23, 248, 72}},   {kOperationOutputId, {8, 96, 248, 145}},
+  };
+  ASSERT_EQ(placed.size(), std::size(expected));
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const RECT& a = placed[i].rect;
+    const RECT& b = expected[i].rect;
+    EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom)
+        << expected[i].id << ": " << a.left << "," << a.top << " " << a.right << "," << a.bottom;
+  }
+}
+
 // A click on another operation while the first report is open runs it
 // nested, with its own report; the first report closes after the second.
 TEST_F(ProgramScenario, TimedRunReportsAndAClickWhileItIsOpenRunsANestedOne) {
