@@ -22,12 +22,12 @@ void DrawVerticalScrollBar(HWND window, const Area& bar, bool scrolls) {
   int arrow = std::min(GetSystemMetrics(SM_CYVSCROLL), bar.h / 2);
   int track = bar.h - 2 * arrow;
   int thumbTop = 0, thumbHeight = 0;
-  if (scrolls) ScrollBarThumb(window, track, &thumbTop, &thumbHeight);
-  bool enabled = thumbHeight > 0 && IsWindowEnabled(window);
+  bool enabled =
+      scrolls && ScrollBarThumb(window, track, &thumbTop, &thumbHeight) && IsWindowEnabled(window);
   CheckeredTrack(Area{bar.x, bar.y + arrow, bar.w, std::max(track, 0)});
   DrawArrowButton(Area{bar.x, bar.y, bar.w, arrow}, true, enabled);
   DrawArrowButton(Area{bar.x, bar.y + bar.h - arrow, bar.w, arrow}, false, enabled);
-  if (enabled) {
+  if (enabled && thumbHeight > 0) {
     Area thumb{bar.x, bar.y + arrow + thumbTop, bar.w, thumbHeight};
     fl_color(kFace);
     fl_rectf(thumb.x, thumb.y, thumb.w, thumb.h);

@@ -226,7 +226,7 @@ void TrackCloseBox(HWND window) {
 
 }  // namespace
 
-void ScrollBarThumb(HWND window, int track, int* top, int* height) {
+bool ScrollBarThumb(HWND window, int track, int* top, int* height) {
   *top = 0;
   *height = 0;
   int lines = std::max(1, static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0)));
@@ -237,10 +237,13 @@ void ScrollBarThumb(HWND window, int track, int* top, int* height) {
   if (font == nullptr) font = FindFont(SystemFontHandle());
   int lineHeight = font ? std::max(1, font->metrics.height) : 13;
   int visible = std::max(1, static_cast<int>(client.bottom) / lineHeight);
-  if (lines <= visible || track < 8) return;
+  if (lines <= visible) return false;
+  // A track too short for a thumb leaves the arrows alone.
+  if (track < 8) return true;
   *height = std::max(8, track * visible / lines);
   int range = lines - visible;
   *top = (track - *height) * std::clamp(first, 0, range) / range;
+  return true;
 }
 
 namespace {
@@ -259,7 +262,7 @@ void PressVerticalScrollBar(HWND window, POINT screen) {
   int height = bar.bottom - bar.top;
   int arrow = std::min(GetSystemMetrics(SM_CYVSCROLL), height / 2);
   int thumbTop, thumbHeight;
-  ScrollBarThumb(window, height - 2 * arrow, &thumbTop, &thumbHeight);
+  if (!ScrollBarThumb(window, height - 2 * arrow, &thumbTop, &thumbHeight)) return;
   WPARAM request;
   if (y < arrow)
     request = SB_LINEUP;

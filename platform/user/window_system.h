@@ -118,9 +118,9 @@ void SystemMoveCommand(HWND window, LPARAM screenPoint);
 HWND WindowBeingMoved();
 HWND PressedCloseBox();
 // The thumb of a text box's vertical scroll bar whose track (between the
-// arrows) is `track` pixels long: its top within the track and its height;
-// a height of 0 when there is nothing to scroll.
-void ScrollBarThumb(HWND window, int track, int* top, int* height);
+// arrows) is `track` pixels long: its top within the track and its height (0
+// when the track has no room for one). False when there is nothing to scroll.
+bool ScrollBarThumb(HWND window, int track, int* top, int* height);
 // Where a display sends a real mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN or
 // WM_LBUTTONUP) at a screen point: to the window under it (or with the
 // capture) in client coordinates, or as the non-client message with the

@@ -122,3 +122,21 @@ expectExit() {
   programPid=
   [ "$code" -eq 0 ] || fail "$1: exit code $code"
 }
+
+# Compares a screenshot with its reference image: the same size, and small
+# differences of colour (10%) on at most 0.05% of the pixels. Says what
+# differs and returns 1 otherwise.
+matchesReference() {
+  local shot=$1 reference=$2 size differing
+  size=$(identify -format '%wx%h' "$reference")
+  if [ "$(identify -format '%wx%h' "$shot")" != "$size" ]; then
+    echo "FAIL: $(basename "$shot") is $(identify -format '%wx%h' "$shot"), the reference $size" >&2
+    return 1
+  fi
+  differing=$(compare -metric AE -fuzz 10% "$reference" "$shot" null: 2>&1 || true)
+  differing=${differing%% *}
+  if ! [ "$differing" -le $(( ${size%x*} * ${size#*x} / 2000 )) ] 2>/dev/null; then
+    echo "FAIL: $(basename "$shot") differs from its reference in $differing pixels" >&2
+    return 1
+  fi
+}

@@ -14,8 +14,8 @@ set -euo pipefail
 
 program=$1
 here=$(dirname "$0")
-shots=$(mktemp -d)
-trap 'rm -rf "$shots"' EXIT
+source "$here/screen.sh"
+shots=$workdir/shots
 
 bash "$here/../../tools/screenshots.sh" "$program" "$shots"
 
@@ -29,27 +29,16 @@ maskSeconds() {
 }
 
 failed=0
-for reference in "$here"/reference/*.png; do
-  name=$(basename "$reference")
-  shot=$shots/$name
-  [ -f "$shot" ] || { echo "FAIL: no screenshot $name" >&2; failed=1; continue; }
+for shot in "$shots"/*.png; do
+  name=$(basename "$shot")
+  reference=$here/reference/$name
+  [ -f "$reference" ] || { echo "FAIL: no reference image for $name" >&2; failed=1; continue; }
   if [ "$name" = report-box.png ]; then
     maskSeconds "$reference" "$shots/reference-$name"
     maskSeconds "$shot" "$shot"
     reference=$shots/reference-$name
   fi
-  size=$(identify -format '%wx%h' "$reference")
-  if [ "$(identify -format '%wx%h' "$shot")" != "$size" ]; then
-    echo "FAIL: $name is $(identify -format '%wx%h' "$shot"), the reference $size" >&2
-    failed=1
-    continue
-  fi
-  differing=$(compare -metric AE -fuzz 10% "$reference" "$shot" null: 2>&1 || true)
-  allowed=$(( ${size%x*} * ${size#*x} / 2000 ))
-  if [ "${differing%% *}" -gt "$allowed" ] 2>/dev/null || ! [ "${differing%% *}" -ge 0 ] 2>/dev/null; then
-    echo "FAIL: $name differs from its reference in $differing pixels (at most $allowed)" >&2
-    failed=1
-  fi
+  matchesReference "$shot" "$reference" || failed=1
 done
 if [ "$failed" -ne 0 ]; then
   echo "After a deliberate change of the look: tools/screenshots.sh <program> tests/e2e/reference" >&2
