@@ -375,7 +375,8 @@ void PaintWindow(HWND window, const Area& outer) {
   for (HWND child : children) {
     WindowInfo* childInfo = FindWindowInfo(child);
     if (childInfo == nullptr) continue;
-    PaintWindow(child, AreaOf(childInfo->rect, client.x, client.y));
+    Area area = AreaOf(childInfo->rect, client.x, client.y);
+    if (fl_not_clipped(area.x, area.y, area.w, area.h)) PaintWindow(child, area);
   }
   fl_pop_clip();
   fl_pop_clip();

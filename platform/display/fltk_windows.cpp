@@ -334,12 +334,20 @@ void FltkWindowMoved(HWND window) {
   top->redraw();
 }
 
+// A child is painted again within its own rectangle only (with whatever lies
+// above it there); a top-level window whole.
 void FltkInvalidate(HWND window) {
   HWND topLevel = TopLevelOf(window);
-  if (TopWindow* top = TopWindowOf(topLevel)) {
+  TopWindow* top = TopWindowOf(topLevel);
+  if (top == nullptr) return;
+  RECT outer, inner;
+  if (topLevel == window || !GetWindowRect(topLevel, &outer) || !GetWindowRect(window, &inner)) {
     if (topLevel == window) top->FollowRecord();
     top->redraw();
+    return;
   }
+  top->damage(FL_DAMAGE_ALL, inner.left - outer.left, inner.top - outer.top, inner.right - inner.left,
+              inner.bottom - inner.top);
 }
 
 void FltkShowCursor(int systemCursorId) {
