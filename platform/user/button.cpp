@@ -67,6 +67,7 @@ void EndPress(HWND window, ButtonState* state, bool overButton) {
   state->pressing = false;
   bool wasPushed = state->pushed;
   if (wasPushed) SendMessageA(window, BM_SETSTATE, FALSE, 0);
+  if (GetControlData(window) != state) return;  // destroyed meanwhile
   bool clicked = wasPushed && overButton;
   if (clicked) {
     UINT type = ButtonType(window);

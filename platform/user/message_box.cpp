@@ -162,6 +162,7 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
 
   // Size the box around its contents and centre it again.
   WindowInfo* info = FindWindowInfo(box);
+  if (info == nullptr) return nullptr;
   RECT insets = NonClientInsets(info->style, info->exStyle);
   int width = clientWidth + insets.left + insets.right;
   int height = clientHeight + insets.top + insets.bottom;

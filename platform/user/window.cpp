@@ -138,26 +138,31 @@ void CollectTree(HWND window, std::vector<HWND>& preorder) {
 }
 
 void SendDestroy(HWND window) {
-  if (FindWindowInfo(window) == nullptr) return;
-  SendMessageA(window, WM_DESTROY, 0, 0);
   WindowInfo* info = FindWindowInfo(window);
   if (info == nullptr) return;
+  if (!info->destroySent) {
+    info->destroySent = true;
+    SendMessageA(window, WM_DESTROY, 0, 0);
+    if ((info = FindWindowInfo(window)) == nullptr) return;
+  }
   std::vector<HWND> children = info->children;
   for (HWND child : children) SendDestroy(child);
 }
 
 void SendNonClientDestroyAndFree(HWND window) {
   WindowInfo* info = FindWindowInfo(window);
-  if (info == nullptr) return;
+  // A window that is in its WM_NCDESTROY already is freed when that returns,
+  // so that its procedure still finds its data.
+  if (info == nullptr || info->nonClientDestroySent) return;
   std::vector<HWND> children = info->children;
   for (HWND child : children) SendNonClientDestroyAndFree(child);
   // The children left the list together (each one erasing itself would take
   // time quadratic in their number); any made meanwhile stay.
   if ((info = FindWindowInfo(window)) == nullptr) return;
   std::erase_if(info->children, [](HWND child) { return FindWindowInfo(child) == nullptr; });
+  info->nonClientDestroySent = true;
   SendMessageA(window, WM_NCDESTROY, 0, 0);
-  info = FindWindowInfo(window);
-  if (info == nullptr) return;
+  if ((info = FindWindowInfo(window)) == nullptr) return;
   CurrentDisplay().WindowDestroyed(window);
   DropPostedMessages(window);
   if (info->parent != nullptr) {
@@ -365,6 +370,8 @@ void ActivateWindow(HWND window, bool moveFocus) {
     SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0),
                  reinterpret_cast<LPARAM>(window));
   }
+  // The window told of its deactivation may have destroyed the new one.
+  if (window != nullptr && FindWindowInfo(window) == nullptr) return;
   activeWindow = window;
   if (window == nullptr) {
     // The keyboard focus always lies inside the active window.
@@ -541,6 +548,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
+  // A window on its way out takes no new children: nothing would destroy
+  // them after it.
+  if ((style & WS_CHILD) && FindWindowInfo(parent)->destroying) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
 
   auto record = std::make_unique<WindowInfo>();
   HWND window = reinterpret_cast<HWND>(nextHandle);
@@ -570,6 +583,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   record->extra.assign(static_cast<std::size_t>(std::max(windowClass->windowExtra, 0)), 0);
   record->controlData = nullptr;
   record->destroying = false;
+  record->destroySent = false;
+  record->nonClientDestroySent = false;
   windows.emplace(Key(window), std::move(record));
   if (style & WS_CHILD)
     FindWindowInfo(parent)->children.push_back(window);

@@ -41,6 +41,10 @@ struct WindowInfo {
   void* controlData;
   std::vector<HWND> children;  // in creation order (z order and tab order)
   bool destroying;
+  // WM_DESTROY and WM_NCDESTROY come once each, even when a window destroys
+  // its parent while it is being destroyed itself.
+  bool destroySent;
+  bool nonClientDestroySent;
 };
 
 // --- registry (window.cpp) ---------------------------------------------------

@@ -13,11 +13,15 @@
 
 namespace {
 
-// One armed trap per window: when the window receives `message`, it destroys
-// `victim` (once) and leaves the message to its procedure.
+void Destroy(HWND victim) { DestroyWindow(victim); }
+
+// One armed trap per window: when the window receives `message`, it does
+// `action` to `victim` (once, destroying it unless told otherwise) and leaves
+// the message to its procedure.
 struct Trap {
   UINT message;
   HWND victim;
+  void (*action)(HWND victim) = Destroy;
 };
 
 std::map<HWND, Trap>& Traps() {
@@ -34,15 +38,27 @@ void Spring(HWND window, UINT message) {
   if (message == WM_DESTROY || message == WM_NCDESTROY) Endings()[window].push_back(message);
   auto trap = Traps().find(window);
   if (trap == Traps().end() || trap->second.message != message) return;
-  HWND victim = trap->second.victim;
+  Trap sprung = trap->second;
   Traps().erase(trap);
-  DestroyWindow(victim);
+  sprung.action(sprung.victim);
 }
 
 LRESULT CALLBACK HostileWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Spring(window, message);
   if (message == WM_GETDLGCODE) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
   return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::map<HWND, WNDPROC>& Originals() {
+  static std::map<HWND, WNDPROC> originals;
+  return originals;
+}
+
+// The same traps on a predefined control, in front of its own procedure.
+LRESULT CALLBACK HostileSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC original = Originals()[window];
+  Spring(window, message);
+  return CallWindowProcA(original, window, message, wParam, lParam);
 }
 
 const char* HostileClassName() { return TestWindowClass("HostileWindow", HostileWindowProc); }
@@ -55,6 +71,7 @@ class HostileWindowTest : public ::testing::Test {
     for (HWND window : made)
       if (IsWindow(window)) DestroyWindow(window);
     Traps().clear();
+    Originals().clear();
     Endings().clear();
     DrainQueue();
   }
@@ -79,6 +96,13 @@ class HostileWindowTest : public ::testing::Test {
                                              PlainDialogProc, 0);
     made.push_back(dialog);
     return dialog;
+  }
+
+  HWND MakeHostileControl(HWND parent, const char* className) {
+    HWND control = MakeChild(parent, className, "control", 7);
+    Originals()[control] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostileSubclassProc)));
+    return control;
   }
 
   // Every window named went away with WM_DESTROY and then WM_NCDESTROY, once.
@@ -140,6 +164,64 @@ TEST_F(HostileWindowTest, FocusedControlThatDestroysItsDialogWhenTheDefaultButto
   SendMessageA(dialog, DM_SETDEFID, IDOK, 0);
   EXPECT_FALSE(IsWindow(dialog));
   ExpectDestroyedOnce({hostile});
+}
+
+TEST_F(HostileWindowTest, WindowThatDestroysItselfAndWhatItOwnsWhenItIsDeactivated) {
+  // The owned window that was to become active goes with its owner.
+  HWND owner = MakeTop();
+  ASSERT_EQ(GetActiveWindow(), owner);
+  HWND owned = CreateWindowExA(0, HostileClassName(), "owned", WS_POPUP, 0, 0, 50, 50, owner,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  Traps()[owner] = {WM_ACTIVATE, owner};
+  ShowWindow(owned, SW_SHOW);
+  for (HWND window : {GetActiveWindow(), GetFocus()})
+    EXPECT_TRUE(window == nullptr || IsWindow(window)) << window;
+  ExpectDestroyedOnce({owner, owned});
+}
+
+TEST_F(HostileWindowTest, ChildThatDestroysItsParentWhileItIsDestroyed) {
+  // The edit control frees its state when its own WM_NCDESTROY reaches it,
+  // after the parent is gone (the sanitizer build fails on the leak).
+  for (UINT message : {WM_DESTROY, WM_NCDESTROY}) {
+    for (bool control : {false, true}) {
+      SCOPED_TRACE(message);
+      HWND parent = MakeTop();
+      HWND child = control ? MakeHostileControl(parent, "EDIT")
+                           : MakeChild(parent, HostileClassName(), "child", 1);
+      HWND grandchild = MakeChild(child, HostileClassName(), "grandchild", 2);
+      Traps()[child] = {message, parent};
+      EXPECT_TRUE(DestroyWindow(child));
+      ExpectDestroyedOnce({parent, child, grandchild});
+      Endings().clear();
+    }
+  }
+}
+
+// The windows made by MakeChildOf, null where creation failed.
+std::vector<HWND>& Made() {
+  static std::vector<HWND> made;
+  return made;
+}
+
+void MakeChildOf(HWND parent) {
+  Made().push_back(CreateWindowExA(0, "BUTTON", "late", WS_CHILD | WS_VISIBLE, 0, 0, 9, 9, parent,
+                                   nullptr, GetModuleHandleA(nullptr), nullptr));
+}
+
+TEST_F(HostileWindowTest, NoChildOutlivesAParentThatMakesItWhileItIsDestroyed) {
+  // Wine makes the child on WM_DESTROY and destroys it with the parent, and
+  // refuses it on WM_NCDESTROY; either way none is left.
+  for (UINT message : {WM_DESTROY, WM_NCDESTROY}) {
+    SCOPED_TRACE(message);
+    HWND top = MakeTop();
+    Made().clear();
+    Traps()[top] = {message, top, MakeChildOf};
+    EXPECT_TRUE(DestroyWindow(top));
+    ASSERT_EQ(Made().size(), 1u);
+    EXPECT_FALSE(IsWindow(Made()[0]));
+    ExpectDestroyedOnce({top});
+    Endings().clear();
+  }
 }
 
 TEST_F(HostileWindowTest, DestroyingAWindowInsideTheDestructionOfItsParent) {
