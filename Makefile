@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build run test test-sanitize bench clean
+.PHONY: all bootstrap configure build run test test-sanitize fuzz bench clean
 
 all: build
 
@@ -36,6 +36,16 @@ test-sanitize: bootstrap
 	@cmake --preset sanitize $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
 	@cmake --build build/sanitize -j $(JOBS)
 	@$(SANITIZE_ENV) ctest --test-dir build/sanitize -j $(JOBS) --output-on-failure
+
+# The fuzz targets in fuzz/, each for FUZZ_SECONDS, with FUZZ_JOBS processes
+# per target.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz:
+	@bash tools/bootstrap.sh fuzz
+	@cmake --preset fuzz $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	@bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 # The benchmarks: one optimised binary with a build of its own (the bench
 # preset), pinned to one processor (BENCH_CPU, the last by default) so that

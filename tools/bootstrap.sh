@@ -32,6 +32,9 @@ if [ "${1:-}" = windows ]; then
     xvfb                # a virtual screen for Wine's windows
   )
 fi
+# The fuzz targets need clang for libFuzzer, which GCC does not have; its
+# runtime (with the sanitizers' runtimes for clang) is a package of its own.
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
