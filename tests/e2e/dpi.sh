@@ -3,7 +3,8 @@
 # 96 dpi and one of 192 dpi (Xvfb -dpi), the dialog at 192 dpi is about twice
 # its size at 96 dpi, its controls stand where their dialog units put them
 # (an operation button clicked there writes the result box there), and at
-# 96 dpi the sample text fits the upper box's first line, as on Windows.
+# 96 dpi the sample text fits the upper box's first line, as on Windows. The
+# user's Xft.dpi setting, where there is one, counts before the screen's size.
 #
 # Usage: dpi.sh <path of the casebench program>
 set -euo pipefail
@@ -42,5 +43,13 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 dark "$(darkestIn 8 62 120 20)" || fail "m&UCASER, clicked where its dialog units put it, wrote nothing"
+width192=$width height192=$height
+stopScreen
+
+startScreen 96 2048x1536
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi: 192"
+startProgram
+[ "$width" -eq "$width192" ] && [ "$height" -eq "$height192" ] ||
+  fail "${width}x$height with Xft.dpi 192 on a 96-dpi screen, ${width192}x$height192 at 192 dpi"
 stopScreen
 echo PASS

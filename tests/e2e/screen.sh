@@ -29,7 +29,7 @@ fail() {
 # first free display number and points DISPLAY at it.
 startScreen() {
   rm -f "$workdir/display"
-  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -dpi "$1" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -dpi "$1" -nolisten tcp -noreset \
     3>"$workdir/display" 2>/dev/null &
   xvfbPid=$!
   for _ in $(seq 100); do
