@@ -232,5 +232,11 @@ void mROT13(ByteString& text) {
   std::uint32_t length = text.Length();
   if (length == 0) return;
   unsigned char* p = text.Bytes();
-  for (std::uint32_t i = 0; i < length; ++i) p[i] = Rot13Byte(p[i]);
+  unsigned char* const end = p + length;
+  // Blocks of a fixed size, which the compiler turns into vector code
+  // whatever its cost model thinks of a loop of unknown length.
+  for (; end - p >= 2 * kBlock; p += 2 * kBlock) {
+    for (unsigned i = 0; i < 2 * kBlock; ++i) p[i] = Rot13Byte(p[i]);
+  }
+  for (; p != end; ++p) *p = Rot13Byte(*p);
 }

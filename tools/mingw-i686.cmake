@@ -20,3 +20,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ \
 -Wl,--major-os-version,6,--minor-os-version,0 \
 -Wl,--major-subsystem-version,6,--minor-subsystem-version,0")
+
+# The program needs SSE2, which every x86 processor since 2001 has: the
+# compiler vectorises ROT13 with it. Floating-point arithmetic stays on the x87
+# unit (-mfpmath=387, the 32-bit default, never -mfpmath=sse): the number
+# formatting relies on its 80-bit long double.
+set(CMAKE_C_FLAGS_INIT "-msse2")
+set(CMAKE_CXX_FLAGS_INIT "-msse2")
