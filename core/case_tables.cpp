@@ -4,6 +4,7 @@
 // floating-point mode is loaded again (core/fp_mode.h).
 #include "core/case_tables.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -77,6 +78,13 @@ inline Word LoadWord(const unsigned char* p) {
 
 inline unsigned char ByteOf(Word w, unsigned i) { return static_cast<unsigned char>(w >> (8 * i)); }
 
+// An empty statement that the compiler must assume changes `w`. After each
+// shift by two bytes it keeps the compiler from working every byte out of
+// the word as first loaded (a copy and a shift per byte): the word is
+// shifted in place instead, and its two low bytes are read straight from the
+// register.
+inline void KeepShifted(Word& w) { asm("" : "+r"(w)); }
+
 // Nonzero exactly when some byte of `w` is 0.
 inline Word HasZeroByte(Word w) { return (w - kOnes) & ~w & kHighBits; }
 
@@ -100,8 +108,14 @@ inline Word HasZeroByte(Word w) { return (w - kOnes) & ~w & kHighBits; }
 #pragma GCC unroll 4
       for (unsigned w = 0; w < kWordsPerBlock; ++w) {
         unsigned char* out = p + w * sizeof(Word);
-#pragma GCC unroll 8
-        for (unsigned i = 0; i < sizeof(Word); ++i) out[i] = map[ByteOf(words[w], i)];
+        Word word = words[w];
+#pragma GCC unroll 4
+        for (unsigned i = 0; i < sizeof(Word); i += 2) {
+          out[i] = map[word & 0xFF];
+          out[i + 1] = map[(word >> 8) & 0xFF];
+          word >>= 16;
+          KeepShifted(word);
+        }
       }
     } else {
       for (unsigned i = 0; i < kBlock; ++i) {
@@ -123,17 +137,24 @@ inline void Translate(ByteString& text, const ByteString& table) {
   TranslateBytes(text.Bytes(), length, table.Bytes());
 }
 
-// Mixed case, one byte: a letter is looked up in the table that the previous
-// byte chose (upper after a non-letter, lower after a letter), any other byte
-// stays; the byte itself chooses the table for the next one. Both choices
-// are selects, not branches.
-inline unsigned char MixByte(unsigned char b, const unsigned char*& map,
+// Every byte itself: the table in which a non-letter is looked up.
+constexpr auto kSameBytes = [] {
+  std::array<unsigned char, kCaseTableSize> same{};
+  for (unsigned c = 0; c < kCaseTableSize; ++c) same[c] = static_cast<unsigned char>(c);
+  return same;
+}();
+
+// Mixed case, one byte, with no branch: a letter is looked up in the table
+// that the byte before it chose (`next`: upper after a non-letter, lower after
+// a letter), a non-letter in kSameBytes, which leaves it as it is; the byte
+// then chooses the table for the next letter.
+inline unsigned char MixByte(unsigned char b, const unsigned char*& next,
                              const unsigned char* classes, const unsigned char* upper,
                              const unsigned char* lower) {
   bool letter = classes[b] != kNonLetter;
-  unsigned char mapped = map[b];
-  map = letter ? lower : upper;
-  return letter ? mapped : b;
+  const unsigned char* map = letter ? next : kSameBytes.data();
+  next = letter ? lower : upper;
+  return map[b];
 }
 
 // ROT13 of one byte without a branch, so that the compiler can do many bytes
@@ -220,9 +241,14 @@ void mMCASER(ByteString& text) {
 #pragma GCC unroll 4
     for (unsigned w = 0; w < kWordsPerBlock; ++w) {
       unsigned char* out = p + w * sizeof(Word);
-#pragma GCC unroll 8
-      for (unsigned i = 0; i < sizeof(Word); ++i)
-        out[i] = MixByte(ByteOf(words[w], i), map, classes, upper, lower);
+      Word word = words[w];
+#pragma GCC unroll 4
+      for (unsigned i = 0; i < sizeof(Word); i += 2) {
+        out[i] = MixByte(static_cast<unsigned char>(word), map, classes, upper, lower);
+        out[i + 1] = MixByte(static_cast<unsigned char>(word >> 8), map, classes, upper, lower);
+        word >>= 16;
+        KeepShifted(word);
+      }
     }
   }
   for (; p != end; ++p) *p = MixByte(*p, map, classes, upper, lower);

@@ -255,12 +255,16 @@ int main(int argc, char** argv) {
                                  text);
   }
 
-  // Medians of five short runs unless the command line says otherwise.
+  // Unless the command line says otherwise: medians of nine short runs of
+  // each benchmark, the runs of all benchmarks interleaved in random order, so
+  // that a stretch of time in which the machine is busier with other work
+  // slows all of them alike rather than a few.
   std::vector<char*> args = {argv[0]};
-  static char repetitions[] = "--benchmark_repetitions=5";
-  static char minTime[] = "--benchmark_min_time=0.1";
+  static char repetitions[] = "--benchmark_repetitions=9";
+  static char minTime[] = "--benchmark_min_time=0.05";
+  static char interleaved[] = "--benchmark_enable_random_interleaving=true";
   static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.end(), {repetitions, minTime, aggregatesOnly});
+  args.insert(args.end(), {repetitions, minTime, interleaved, aggregatesOnly});
   args.insert(args.end(), argv + 1, argv + argc);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
