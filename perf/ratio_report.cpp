@@ -140,15 +140,17 @@ RatioReporter::RatioReporter()
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-    if (run.run_type == Run::RT_Aggregate && !median) continue;
+    bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+    if (run.run_type == Run::RT_Aggregate && !fastest) continue;
     if (run.error_occurred) continue;
     std::string name = run.run_name.str();
-    // A single run stands for itself until a median arrives.
-    if (!median && results_.count(name)) continue;
+    // A single run stands for itself until the fastest of several arrives.
+    if (!fastest && results_.count(name)) continue;
     Measured m;
+    // Processor time: the time the benchmark was on a processor, not the
+    // time another process had it.
     m.nanoseconds =
-        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+        run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
     if (auto counter = run.counters.find("allocs"); counter != run.counters.end())
       m.allocations = counter->second.value;
     results_[name] = m;
@@ -157,7 +159,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void PrintRatioTable(const std::map<std::string, Measured>& results,
                      const std::vector<unsigned>& sizes, const std::string& localeNote) {
-  std::printf("\nThroughput ratios, operation / peer (above 1: the operation is faster).\n");
+  std::printf("\nThroughput ratios, operation / peer (above 1: the operation is faster),\n"
+              "from the fastest run of each benchmark in processor time.\n");
   std::printf("ctype and toupper: %s.\n", localeNote.c_str());
   for (unsigned bytes : sizes) {
     std::printf("\n%s\n%-14s", SizeName(bytes).c_str(), "");

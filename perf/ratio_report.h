@@ -10,12 +10,13 @@
 #include <vector>
 
 struct Measured {
-  double nanoseconds = 0;  // per iteration; the median when runs are repeated
+  double nanoseconds = 0;  // processor time per iteration, of the fastest run
   double allocations = -1;  // OLE strings made per iteration; -1 when not counted
 };
 
 // Passes every run on to the console as usual and keeps the figures of each
-// benchmark by name (a repeated benchmark by its median).
+// benchmark by name (a repeated benchmark by its fastest run, the "min"
+// statistic that each benchmark is registered with).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // In colour when standard output is a terminal.

@@ -20,12 +20,14 @@
 // The tables are built for code page 1252.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/operations.h"
@@ -60,6 +62,16 @@ constexpr Operation kOperations[] = {
 
 std::string Name(const char* group, const char* operation, unsigned bytes) {
   return std::string(group) + "/" + operation + "/" + std::to_string(bytes);
+}
+
+// Registers a benchmark with the statistic the ratio table uses: the fastest
+// of its runs, since whatever else the machine does only ever adds time.
+template <class... Args>
+void Register(const std::string& name, Args&&... args) {
+  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+      });
 }
 
 void Finish(benchmark::State& state, std::uint32_t bytes) {
@@ -206,12 +218,14 @@ int main(int argc, char** argv) {
                                               : "Latin-1 locale " + localeName;
   const std::ctype<char>& facet = std::use_facet<std::ctype<char>>(latin1);
 
-  // The obvious loop's table: the program's upper-case table, entry 0 kept
-  // for the loop with the zero test and 0 for the one without.
-  static unsigned char upper[256], upperZero[256];
-  std::memcpy(upper, upperTable.Bytes(), 256);
-  std::memcpy(upperZero, upper, 256);
-  upperZero[0] = 0;
+  // The obvious loops' tables: the program's upper-case table itself for the
+  // loop with the zero test, and a copy with entry 0 set to 0 for the one
+  // without; both are OLE strings like the program's, so that they lie in
+  // memory as the program's tables do.
+  static const unsigned char* upper = upperTable.Bytes();
+  static ByteString upperZeroTable = upperTable;
+  upperZeroTable.Bytes()[0] = 0;
+  static const unsigned char* upperZero = upperZeroTable.Bytes();
 
   struct NamedPeer {
     const char* name;
@@ -241,24 +255,24 @@ int main(int argc, char** argv) {
     CheckPeer("absl::AsciiStrToUpper", text, abseil, mUCASER, false);
 
     for (const Operation& op : kOperations) {
-      benchmark::RegisterBenchmark(Name("raw", op.name, bytes).c_str(), Raw, op, text);
+      Register(Name("raw", op.name, bytes), Raw, op, text);
     }
     for (const Operation& op : kOperations) {
-      benchmark::RegisterBenchmark(Name("apply", op.name, bytes).c_str(), Apply, op, text);
+      Register(Name("apply", op.name, bytes), Apply, op, text);
     }
-    benchmark::RegisterBenchmark(Name("copies", "ByteString", bytes).c_str(), Copies, text);
-    benchmark::RegisterBenchmark(Name("peer", "memcpy", bytes).c_str(), Memcpy, text);
+    Register(Name("copies", "ByteString", bytes), Copies, text);
+    Register(Name("peer", "memcpy", bytes), Memcpy, text);
     for (const NamedPeer& peer : peers) {
-      benchmark::RegisterBenchmark(Name("peer", peer.name, bytes).c_str(), Peer, peer.loop, text);
+      Register(Name("peer", peer.name, bytes), Peer, peer.loop, text);
     }
-    benchmark::RegisterBenchmark(Name("peer", "absl::AsciiStrToUpper", bytes).c_str(), Abseil,
+    Register(Name("peer", "absl::AsciiStrToUpper", bytes), Abseil,
                                  text);
   }
 
-  // Unless the command line says otherwise: medians of nine short runs of
-  // each benchmark, the runs of all benchmarks interleaved in random order, so
-  // that a stretch of time in which the machine is busier with other work
-  // slows all of them alike rather than a few.
+  // Unless the command line says otherwise: nine short runs of each
+  // benchmark, the runs of all benchmarks interleaved in random order, so that
+  // a stretch of time in which the machine is busier with other work does not
+  // fall on a few benchmarks only.
   std::vector<char*> args = {argv[0]};
   static char repetitions[] = "--benchmark_repetitions=9";
   static char minTime[] = "--benchmark_min_time=0.05";
