@@ -22,6 +22,9 @@
 
 namespace {
 
+// The main dialog's style as passed to NewDialog.
+constexpr DWORD kCaptionAndSystemMenu = WS_CAPTION | WS_SYSMENU;
+
 // --- templates -------------------------------------------------------------
 
 struct TemplateView {
@@ -45,9 +48,8 @@ TemplateView BuildAndRead(const ByteString& caption, std::int32_t x = 10, std::i
   ThreadSettings font{};
   std::strcpy(font.faceName, "MS Sans Serif");
   font.pointSize = 8;
-  const DLGTEMPLATE* dialogTemplate =
-      BuildDialogTemplate(buffer, DialogStyle(0x00C80000, x, y), 0x00000100, x, y, 307, 95,
-                          caption, font);
+  const DLGTEMPLATE* dialogTemplate = BuildDialogTemplate(
+      buffer, DialogStyle(kCaptionAndSystemMenu, x, y), 0x00000100, x, y, 307, 95, caption, font);
   TemplateView view{};
   std::memcpy(&view.header, dialogTemplate, sizeof view.header);
   const WORD* unit = reinterpret_cast<const WORD*>(dialogTemplate) + sizeof(DLGTEMPLATE) / 2;
@@ -109,10 +111,10 @@ TEST(DialogTemplate, Styles) {
     DWORD expected;
   } cases[] = {
       {0, 0, 0, 0x80C000D4},
-      {0x00C80000, -1, -1, 0x00C80854},  // the main dialog
-      {0x00C80000, -1, 7, 0x00C80854},
-      {0x00C80000, 7, -1, 0x00C80854},
-      {0x00C80000, 7, 7, 0x00C80054},
+      {kCaptionAndSystemMenu, -1, -1, 0x00C80854},  // the main dialog
+      {kCaptionAndSystemMenu, -1, 7, 0x00C80854},
+      {kCaptionAndSystemMenu, 7, -1, 0x00C80854},
+      {kCaptionAndSystemMenu, 7, 7, 0x00C80054},
       // Never created visible or system modal.
       {WS_POPUP | WS_VISIBLE | DS_SYSMODAL, 0, 0, 0x80000054},
   };
@@ -200,7 +202,7 @@ class DialogLayer : public testing::Test {
     seen.clear();
     sysCommandAnswer = 0;
     onMessage = nullptr;
-    dialog = NewDialog(nullptr, ByteString("Layer"), -1, -1, 200, 100, 0x00C80000, 0);
+    dialog = NewDialog(nullptr, ByteString("Layer"), -1, -1, 200, 100, kCaptionAndSystemMenu, 0);
     ASSERT_NE(dialog, nullptr);
   }
   void TearDown() override {
@@ -356,7 +358,7 @@ TEST_F(DialogLayer, OwnerIsDisabledWhileItRunsAndFocusedAfter) {
   owner = MakeOwner(OwnerProc, "LayerTestOwner");
   ASSERT_NE(owner, nullptr);
   DestroyWindow(dialog);
-  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, 0x00C80000, 0);
+  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, kCaptionAndSystemMenu, 0);
   ASSERT_NE(dialog, nullptr);
   ownerSaw.clear();
   owned = dialog;
@@ -419,7 +421,7 @@ TEST_F(DialogLayer, EndModalDisablesTheOwnerAgainWhenDestroyingFails) {
   HWND owner = MakeOwner(DestroyingOwnerProc, "LayerTestDestroyingOwner");
   ASSERT_NE(owner, nullptr);
   DestroyWindow(dialog);
-  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, 0x00C80000, 0);
+  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, kCaptionAndSystemMenu, 0);
   ASSERT_NE(dialog, nullptr);
   EnableWindow(owner, FALSE);
   destroyOnEnable = dialog;
@@ -454,7 +456,7 @@ TEST_F(DialogLayer, OperationsReturnInTheFloatingPointMode) {
   HWND owner = MakeOwner(CarelessOwnerProc, "LayerTestCarelessOwner");
   ASSERT_NE(owner, nullptr);
   DestroyWindow(dialog);
-  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, 0x00C80000, 0);
+  dialog = NewDialog(owner, ByteString("Owned"), -1, -1, 100, 50, kCaptionAndSystemMenu, 0);
   ASSERT_NE(dialog, nullptr);
 
   // AddControl: the dialog hears of its new default button last.
