@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -335,14 +336,17 @@ inline WPARAM AsWParam(HWND window) { return reinterpret_cast<WPARAM>(window); }
 // --- window classes ------------------------------------------------------------
 
 // Registers a window class of this module under `name` the first time it is
-// asked for; later calls keep that registration. Returns the name.
-inline const char* TestWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr) {
+// asked for, with `extraBytes` of window memory; later calls keep that
+// registration. Returns the name.
+inline const char* TestWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr,
+                                   int extraBytes = 0) {
   static std::set<std::string> registered;
   if (registered.insert(name).second) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hCursor = cursor;
+    windowClass.cbWndExtra = extraBytes;
     windowClass.lpszClassName = name;
     RegisterClassA(&windowClass);
   }
@@ -356,39 +360,77 @@ inline const char* RecordingClassName() {
 
 // --- dialog templates ------------------------------------------------------------
 
-// A dialog template in memory of the plain layout: no items, no menu, the
-// predefined dialog class, the title as 16-bit units and, when the style holds
-// DS_SETFONT, the point size and typeface.
-class TestDialogTemplate {
+// A dialog template in memory, written field by field: the header of the
+// plain layout (no menu, the predefined dialog class) with its title and, when
+// the style holds DS_SETFONT, its font; items after it; or any other layout
+// word by word.
+class TemplateWriter {
+ public:
+  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_); }
+  void Word(WORD value) { Put(&value, sizeof value); }
+  void DoubleWord(DWORD value) { Put(&value, sizeof value); }
+  // The bytes widened one by one to 16-bit units, then a 0.
+  void Text(std::string_view text) {
+    for (char c : text) Word(static_cast<unsigned char>(c));
+    Word(0);
+  }
+  // The units as they are, then a 0.
+  void Units(std::u16string_view units) {
+    for (char16_t unit : units) Word(unit);
+    Word(0);
+  }
+  void Ordinal(WORD value) {
+    Word(0xFFFF);
+    Word(value);
+  }
+  void Align() {
+    while (size_ % 4 != 0) bytes_[size_++] = 0;
+  }
+  void Coordinates(short x, short y, short cx, short cy) {
+    for (short value : {x, y, cx, cy}) Word(static_cast<WORD>(value));
+  }
+  void Dialog(DWORD style, WORD count, short x, short y, short cx, short cy,
+              std::u16string_view title, WORD pointSize = 8,
+              std::string_view face = "MS Sans Serif") {
+    DoubleWord(style);
+    DoubleWord(0);
+    Word(count);
+    Coordinates(x, y, cx, cy);
+    Word(0);  // no menu
+    Word(0);  // the predefined dialog class
+    Units(title);
+    if (style & DS_SETFONT) {
+      Word(pointSize);
+      Text(face);
+    }
+  }
+  void Item(DWORD style, DWORD exStyle, short x, short y, short cx, short cy, WORD id,
+            WORD classOrdinal, const char* text) {
+    Align();
+    DoubleWord(style);
+    DoubleWord(exStyle);
+    Coordinates(x, y, cx, cy);
+    Word(id);
+    Ordinal(classOrdinal);
+    Text(text);
+    Word(0);  // no creation data
+  }
+
+ private:
+  void Put(const void* data, std::size_t size) {
+    std::memcpy(bytes_ + size_, data, size);
+    size_ += size;
+  }
+  alignas(4) BYTE bytes_[1024] = {};
+  std::size_t size_ = 0;
+};
+
+// A template of the plain layout with no items.
+class TestDialogTemplate : public TemplateWriter {
  public:
   TestDialogTemplate(DWORD style, short x, short y, short cx, short cy,
                      std::u16string_view title = u"", WORD pointSize = 8,
                      std::string_view face = "MS Sans Serif") {
-    DLGTEMPLATE header{};
-    header.style = style;
-    header.x = x;
-    header.y = y;
-    header.cx = cx;
-    header.cy = cy;
-    static_assert(sizeof header % sizeof(WORD) == 0);
-    const WORD* headerUnits = reinterpret_cast<const WORD*>(&header);
-    units_.assign(headerUnits, headerUnits + sizeof header / sizeof(WORD));
-    units_.push_back(0);  // no menu
-    units_.push_back(0);  // the predefined dialog class
-    for (char16_t unit : title) units_.push_back(unit);
-    units_.push_back(0);
-    if (style & DS_SETFONT) {
-      units_.push_back(pointSize);
-      for (char c : face) units_.push_back(static_cast<unsigned char>(c));
-      units_.push_back(0);
-    }
+    Dialog(style, 0, x, y, cx, cy, title, pointSize, face);
   }
-  const DLGTEMPLATE* get() const {
-    // A vector's storage is aligned for any fundamental type, more than the
-    // 4 bytes a template needs.
-    return reinterpret_cast<const DLGTEMPLATE*>(units_.data());
-  }
-
- private:
-  std::vector<WORD> units_;
 };

@@ -35,7 +35,7 @@ class DialogManagerTest : public MessageLogTest {
   }
   HWND CreateDialogFrom(DWORD style, LPARAM initParam = 0) {
     TestDialogTemplate form(style, 10, 10, 307, 95, u"Test dialog");
-    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
                                         RecordingDialogProc, initParam);
     return dialog;
   }
@@ -99,7 +99,7 @@ TEST_F(DialogManagerTest, TitleComesBackInTheCodePage) {
   // O with diaeresis and the euro sign exist in 1252, the CJK character does
   // not.
   TestDialogTemplate form(kMainStyle, 0, 0, 100, 50, u"\u00D6\u20AC\u4E00");
-  dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
+  dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
                                       RecordingDialogProc, 0);
   ASSERT_NE(dialog, nullptr);
   char text[16];
@@ -617,61 +617,6 @@ TEST_F(DialogManagerTest, SavedFocusComesBackOnceAfterDeactivationAndOnlyToACont
   }
 }
 
-// A dialog template written field by field, in either layout.
-class TemplateWriter {
- public:
-  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_); }
-  void Word(WORD value) { Put(&value, sizeof value); }
-  void DoubleWord(DWORD value) { Put(&value, sizeof value); }
-  void Text(const char* text) {
-    for (; *text != '\0'; ++text) Word(static_cast<unsigned char>(*text));
-    Word(0);
-  }
-  void Ordinal(WORD value) {
-    Word(0xFFFF);
-    Word(value);
-  }
-  void Align() {
-    while (size_ % 4 != 0) bytes_[size_++] = 0;
-  }
-  // Header of the plain layout (no menu, the dialog class), with its font.
-  void Dialog(DWORD style, WORD count, short cx, short cy, const char* title) {
-    DoubleWord(style);
-    DoubleWord(0);
-    Word(count);
-    Coordinates(0, 0, cx, cy);
-    Word(0);
-    Word(0);
-    Text(title);
-    if (style & DS_SETFONT) {
-      Word(8);
-      Text("MS Sans Serif");
-    }
-  }
-  void Item(DWORD style, DWORD exStyle, short x, short y, short cx, short cy, WORD id,
-            WORD classOrdinal, const char* text) {
-    Align();
-    DoubleWord(style);
-    DoubleWord(exStyle);
-    Coordinates(x, y, cx, cy);
-    Word(id);
-    Ordinal(classOrdinal);
-    Text(text);
-    Word(0);
-  }
-  void Coordinates(short x, short y, short cx, short cy) {
-    for (short value : {x, y, cx, cy}) Word(static_cast<WORD>(value));
-  }
-
- private:
-  void Put(const void* data, std::size_t size) {
-    std::memcpy(bytes_ + size_, data, size);
-    size_ += size;
-  }
-  alignas(4) BYTE bytes_[1024] = {};
-  std::size_t size_ = 0;
-};
-
 constexpr WORD kButtonClass = 0x80;
 constexpr WORD kEditClass = 0x81;
 constexpr WORD kStaticClass = 0x82;
@@ -679,7 +624,7 @@ constexpr WORD kStaticClass = 0x82;
 // An edit, two push buttons and a label; the edit is the first tab stop.
 TemplateWriter TemplateWithControls(DWORD style) {
   TemplateWriter t;
-  t.Dialog(style, 4, 200, 100, "Controls");
+  t.Dialog(style, 4, 0, 0, 200, 100, u"Controls");
   t.Item(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 5, 5, 160, 30, 100, kEditClass,
          "hello world");
   t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5, 40, 61, 13, 101, kButtonClass, "&Go");
@@ -809,7 +754,7 @@ TEST_F(DialogManagerTest, ControlOfAnUnknownClassFailsTheDialogUnlessItMayGoWith
   for (DWORD noFail : {DWORD{0}, static_cast<DWORD>(DS_NOFAILCREATE)}) {
     SCOPED_TRACE(noFail);
     TemplateWriter t;
-    t.Dialog(WS_POPUP | noFail, 2, 100, 50, "");
+    t.Dialog(WS_POPUP | noFail, 2, 0, 0, 100, 50, u"");
     t.Align();
     t.DoubleWord(WS_CHILD | WS_VISIBLE);
     t.DoubleWord(0);
@@ -891,7 +836,8 @@ TEST_F(DialogManagerTest, WithoutTabStopsTheFirstEnabledControlOrTheDialogTakesT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TemplateWriter t;
-    t.Dialog(WS_POPUP | WS_CAPTION | DS_SETFONT, static_cast<WORD>(c.controls), 200, 100, "");
+    t.Dialog(WS_POPUP | WS_CAPTION | DS_SETFONT, static_cast<WORD>(c.controls), 0, 0, 200, 100,
+             u"");
     if (c.controls > 0) {
       t.Item(WS_CHILD | WS_VISIBLE | (c.disabledFirst ? WS_DISABLED : 0), 0, 5, 5, 50, 10, 104,
              kStaticClass, "s");
@@ -921,13 +867,9 @@ HWND MakeChild(HWND parent, const char* className, const char* text, DWORD style
 }
 
 TEST_F(DialogManagerTest, WindowOfAPrivateClassThatCallsDefDlgProcIsADialog) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = PrivateDialogClassProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.cbWndExtra = DLGWINDOWEXTRA;
-  windowClass.lpszClassName = "PrivateDialog";
-  RegisterClassA(&windowClass);
-  dialog = CreateWindowExA(0, "PrivateDialog", "private", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0,
+  const char* privateDialog =
+      TestWindowClass("PrivateDialog", PrivateDialogClassProc, nullptr, DLGWINDOWEXTRA);
+  dialog = CreateWindowExA(0, privateDialog, "private", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0,
                            300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(dialog, nullptr);
   NameWindow(dialog, "dialog");
@@ -1029,7 +971,7 @@ TEST_F(DialogManagerTest, InvalidHandlesSetTheLastError) {
   // As Wine showed: an owner that is no window makes the dialog fail.
   TestDialogTemplate form(kMainStyle, 0, 0, 100, 50);
   SetLastError(0);
-  EXPECT_EQ(CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(),
+  EXPECT_EQ(CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(),
                                        reinterpret_cast<HWND>(0x12345678), RecordingDialogProc, 0),
             nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));

@@ -464,7 +464,7 @@ class EditInDialogTest : public MessageLogTest {
   void SetUp() override {
     MessageLogTest::SetUp();
     TestDialogTemplate form(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 0, 200, 100, u"D");
-    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
                                         RecordingDialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     NameWindow(dialog, "dialog");

@@ -42,7 +42,7 @@ TEST(HeadlessDisplayTest, MainDialogSizeAndCentredPosition) {
   TestDialogTemplate form(
       WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK, -1, -1, 307,
       95, u" ");
-  HWND dialog = CreateDialogIndirectParamA(nullptr, form.get(), nullptr, nullptr, 0);
+  HWND dialog = CreateDialogIndirectParamA(nullptr, form.Get(), nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   RECT base{0, 0, 4, 8};
   MapDialogRect(dialog, &base);

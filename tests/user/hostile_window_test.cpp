@@ -92,7 +92,7 @@ class HostileWindowTest : public ::testing::Test {
   // An empty, visible dialog from an in-memory template.
   HWND MakeDialog() {
     TestDialogTemplate form(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 0, 200, 100);
-    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
                                              PlainDialogProc, 0);
     made.push_back(dialog);
     return dialog;

@@ -142,7 +142,7 @@ INT_PTR CALLBACK OtherDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 HWND MakeOtherDialog(HWND* button) {
   TestDialogTemplate form(WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER, 0, 0, 100, 50);
-  HWND dialog = CreateDialogIndirectParamA(nullptr, form.get(), nullptr, OtherDialogProc, 0);
+  HWND dialog = CreateDialogIndirectParamA(nullptr, form.Get(), nullptr, OtherDialogProc, 0);
   *button = CreateWindowExA(0, "BUTTON", "m&UCASER", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60,
                             20, dialog, reinterpret_cast<HMENU>(110), nullptr, nullptr);
   ShowWindow(dialog, SW_SHOW);

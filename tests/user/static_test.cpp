@@ -17,7 +17,7 @@ class StaticTest : public ::testing::Test {
   void SetUp() override {
     // DS_SETFONT, so that the dialog has a real font.
     TestDialogTemplate form(WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 100, 50);
-    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr,
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
                                         QuietDialogProc, 0);
     ASSERT_NE(dialog, nullptr);
   }
