@@ -26,8 +26,10 @@
 // The clipboard: WM_COPY, WM_CUT, WM_PASTE and WM_CLEAR, also as Ctrl+C,
 // Ctrl+X, Ctrl+V (the characters 0x03, 0x18, 0x16), Ctrl+Insert,
 // Shift+Delete and Shift+Insert. A read-only box copies, and cuts only by
-// copying. A single-line box pastes the clipboard's text up to its first
-// line break.
+// copying; a password box (ES_PASSWORD) neither copies nor cuts. A
+// single-line box pastes the clipboard's text up to its first line break.
+// Without a selection Shift+Delete deletes backwards and Ctrl+Delete deletes
+// to the end of the line.
 //
 // One level of undo, as Windows keeps it: the last run of typing (or the text
 // a paste put in) together with the text it replaced, and runs of Backspace or
@@ -586,10 +588,11 @@ void DeleteSelectionOr(HWND window, EditState* state, bool backward) {
 
 // --- clipboard and undo --------------------------------------------------------
 
+// A password box keeps its text off the clipboard.
 void Copy(HWND window, EditState* state) {
   int start = SelectionStart(state);
   int end = SelectionEnd(state);
-  if (start == end) return;
+  if (start == end || (Style(window) & ES_PASSWORD)) return;
   std::size_t length = static_cast<std::size_t>(end - start);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length + 1);
   if (block == nullptr) return;
@@ -727,12 +730,21 @@ void KeyDown(HWND window, EditState* state, WPARAM key) {
       else if (shift && !control)
         SendMessageA(window, WM_PASTE, 0, 0);
       break;
-    case VK_DELETE:
-      if (shift && !control && SelectionStart(state) != SelectionEnd(state))
+    case VK_DELETE: {
+      bool selected = SelectionStart(state) != SelectionEnd(state);
+      if (shift && !control && selected) {
         SendMessageA(window, WM_CUT, 0, 0);
-      else if (!IsReadOnly(window))
-        DeleteSelectionOr(window, state, false);
+      } else if (IsReadOnly(window)) {
+      } else if (control && !shift && !selected) {
+        // Ctrl+Delete takes the rest of the line.
+        const std::vector<Line>& lines = Lines(window, state);
+        DeleteRange(window, state, state->caret, std::max(state->caret, lines[LineOf(lines, state->caret)].end));
+      } else {
+        // Shift+Delete without a selection deletes backwards, as Backspace does.
+        DeleteSelectionOr(window, state, shift && !control);
+      }
       break;
+    }
     case VK_TAB:
       // The dialog manager hands a multiline box every key; the box gives
       // Tab back as a move to the next or, with Shift, previous control.

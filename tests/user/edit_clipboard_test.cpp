@@ -171,6 +171,8 @@ TEST_F(EditClipboardTest, KeysAndCharactersOfTheClipboard) {
       {"Ctrl+Insert", WM_KEYDOWN, VK_INSERT, false, true, "abcdef", "cd"},
       {"Shift+Delete", WM_KEYDOWN, VK_DELETE, true, false, "abef", "cd"},
       {"Shift+Insert", WM_KEYDOWN, VK_INSERT, true, false, "abCLIPef", "CLIP"},
+      // Without a selection Shift+Delete is a Backspace.
+      {"Shift+Delete, nothing selected", WM_KEYDOWN, VK_DELETE, true, false, "acdef", "CLIP"},
       // The letters with Ctrl do nothing by themselves: their characters do.
       {"Ctrl and the C key", WM_KEYDOWN, 'C', false, true, "abcdef", "CLIP"},
       {"Ctrl and the V key", WM_KEYDOWN, 'V', false, true, "abcdef", "CLIP"},
@@ -178,7 +180,10 @@ TEST_F(EditClipboardTest, KeysAndCharactersOfTheClipboard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetWindowTextA(multi, "abcdef");
-    Select(multi, 2, 4);
+    if (std::strstr(c.name, "nothing selected"))
+      Select(multi, 2, 2);
+    else
+      Select(multi, 2, 4);
     SetClipboardText("CLIP");
     if (c.message == WM_CHAR)
       SendMessageA(multi, WM_CHAR, c.code, 1);
@@ -187,6 +192,25 @@ TEST_F(EditClipboardTest, KeysAndCharactersOfTheClipboard) {
     EXPECT_EQ(TextOf(multi), c.text);
     EXPECT_EQ(ClipboardText(), c.clipboard);
   }
+}
+
+TEST_F(EditClipboardTest, ControlDeleteTakesTheRestOfTheLine) {
+  SetWindowTextA(multi, "abc def\r\nghi");
+  Select(multi, 4, 4);
+  KeyWith(multi, VK_DELETE, false, true);
+  EXPECT_EQ(TextOf(multi), "abc \r\nghi");
+  Select(multi, 0, 1);  // a selection is deleted as it is
+  KeyWith(multi, VK_DELETE, false, true);
+  EXPECT_EQ(TextOf(multi), "bc \r\nghi");
+}
+
+TEST_F(EditClipboardTest, APasswordBoxKeepsItsTextOffTheClipboard) {
+  HWND password = MakeEdit(ES_PASSWORD | ES_AUTOHSCROLL, 3, 200, 24, "secret");
+  Select(password, 0, -1);
+  SendMessageA(password, WM_COPY, 0, 0);
+  SendMessageA(password, WM_CUT, 0, 0);
+  EXPECT_EQ(ClipboardText(), "before");
+  EXPECT_EQ(TextOf(password), "");  // a cut still deletes
 }
 
 TEST_F(EditClipboardTest, TheClipboardIsOpenToOneWindowAtATime) {
