@@ -11,6 +11,9 @@ set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 bash "$here/wine_prefix.sh" "$1"
 export WINEPREFIX=$(realpath "$1") WINEARCH=win32 WINEDEBUG=-all
+# Wine takes the system code page from the locale; this one gives Windows-1252,
+# the code page of the program's sample text, wherever the command runs.
+export LC_ALL=C.UTF-8
 shift
 
 workdir=$(mktemp -d)
