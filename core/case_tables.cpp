@@ -261,7 +261,7 @@ void mROT13(ByteString& text) {
   unsigned char* const end = p + length;
   // Blocks of a fixed size, which the compiler turns into vector code
   // whatever its cost model thinks of a loop of unknown length.
-  for (; end - p >= 2 * kBlock; p += 2 * kBlock) {
+  for (; static_cast<std::uint32_t>(end - p) >= 2 * kBlock; p += 2 * kBlock) {
     for (unsigned i = 0; i < 2 * kBlock; ++i) p[i] = Rot13Byte(p[i]);
   }
   for (; p != end; ++p) *p = Rot13Byte(*p);
