@@ -314,7 +314,10 @@ TEST_F(WindowTest, AltF4AsksTheTopLevelWindowToClose) {
   EXPECT_EQ(MessageLog()[0].who, "top");
   EXPECT_EQ(MessageLog()[0].message, static_cast<UINT>(WM_SYSCOMMAND));
   EXPECT_EQ(MessageLog()[0].wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
+  // The command is posted; the close it leads to is sent.
+  EXPECT_TRUE(MessageLog()[0].posted);
   EXPECT_EQ(MessageLog()[1].message, static_cast<UINT>(WM_CLOSE));
+  EXPECT_FALSE(MessageLog()[1].posted);
 }
 
 TEST_F(WindowTest, GetDlgItemFindsTheFirstChildWithTheId) {
