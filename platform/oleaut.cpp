@@ -26,6 +26,11 @@ constexpr std::size_t kTerminator = sizeof(OLECHAR);
 constexpr std::size_t kAlignment = 64;
 
 int oleAllocFailures = 0;
+// The plan of FailOleAllocationsAt: calls to let through, calls to fail
+// (negative: all), calls failed.
+long planPassing = 0;
+long planFailing = 0;
+long planFailed = 0;
 int openOleStrings = 0;
 long oleStringsAllocated = 0;
 int comInitializations = 0;
@@ -36,6 +41,15 @@ BSTR WINAPI SysAllocStringByteLen(LPCSTR bytes, UINT length) {
   if (oleAllocFailures > 0) {
     --oleAllocFailures;
     return nullptr;
+  }
+  if (planFailing != 0) {
+    if (planPassing > 0) {
+      --planPassing;
+    } else {
+      if (planFailing > 0) --planFailing;
+      ++planFailed;
+      return nullptr;
+    }
   }
   if (length > 0xFFFFFFFFu - kAlignment - kTerminator - (kAlignment - 1)) return nullptr;
   // aligned_alloc wants a size that is a multiple of the alignment.
@@ -82,6 +96,14 @@ void WINAPI CoUninitialize(void) {
 namespace testing_hooks {
 
 void FailNextOleAllocations(int count) { oleAllocFailures = count; }
+
+void FailOleAllocationsAt(long first, long count) {
+  planPassing = first > 1 ? first - 1 : 0;
+  planFailing = count;
+  planFailed = 0;
+}
+
+long FailedOleAllocations() { return planFailed; }
 
 int OpenOleStrings() { return openOleStrings; }
 

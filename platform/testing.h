@@ -23,6 +23,13 @@ void OnCharacterFunction(void (*hook)());
 
 // The next `count` calls of SysAllocStringByteLen fail and return NULL.
 void FailNextOleAllocations(int count);
+// Fails SysAllocStringByteLen by position, counted from now: the call
+// numbered `first` (1 is the next one) fails, and so do the `count` - 1
+// calls after it (a `count` of -1: every call from `first` on). Replaces the
+// plan before it; a `count` of 0 ends failing.
+void FailOleAllocationsAt(long first, long count);
+// The calls that the plan above has failed since it was made.
+long FailedOleAllocations();
 // OLE strings allocated and not yet freed.
 int OpenOleStrings();
 // OLE strings allocated since the process started.
