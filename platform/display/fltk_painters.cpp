@@ -115,7 +115,7 @@ void DrawPushButton(HWND window, const Area& box, UINT state, bool isDefault, bo
 }
 
 void DrawCheckBox(HWND window, const Area& box, UINT state, bool enabled) {
-  const int kCheckBoxSize = ScaleToDpi(13);
+  const int kCheckBoxSize = CheckBoxSquare();
   DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
   bool leftText = (style & BS_LEFTTEXT) != 0;
   int boxX = leftText ? box.x + box.w - kCheckBoxSize : box.x;

@@ -7,10 +7,11 @@
 // The classic desktop at 96 dots per inch: a caption of 18 pixels and the
 // 1-pixel line below it (SM_CYCAPTION 19), caption buttons of 18 x 18 pixels
 // (the close button drawn 2 pixels narrower and 4 lower inside them), a small
-// icon of 16 pixels, scroll bars 17 pixels wide, a dialog frame of 3 pixels,
-// a sizing frame of 4, a border of 1 and a sunken client edge of 2. At another
-// system DPI a program that knows the DPI gets the caption, its buttons, the
-// icon and the scroll bars scaled to it; the frames and edges stay as they are.
+// icon of 16 pixels, a check box's square of 13, scroll bars 17 pixels wide,
+// a dialog frame of 3 pixels, a sizing frame of 4, a border of 1 and a sunken
+// client edge of 2. At another system DPI a program that knows the DPI gets
+// the caption, its buttons, the icon, the check box and the scroll bars
+// scaled to it; the frames and edges stay as they are.
 //
 // The mouse's double-click time and distance and the wheel's lines per notch
 // are Windows' defaults.
@@ -45,6 +46,10 @@ int SystemDpi() {
 }
 
 int ScaleToDpi(int pixelsAt96Dpi) { return MultiplyDivide(pixelsAt96Dpi, SystemDpi(), 96); }
+
+// The square of the check box bitmap, which no system metric names (the
+// menu's check mark, SM_CXMENUCHECK, is smaller).
+int CheckBoxSquare() { return ScaleToDpi(13); }
 
 UINT WINAPI GetDoubleClickTime(void) { return kDoubleClickTime; }
 

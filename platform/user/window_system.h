@@ -138,6 +138,8 @@ bool PostMouseInput(UINT message, WPARAM keys, POINT screen);
 // 96-dpi desktop scaled to it.
 int SystemDpi();
 int ScaleToDpi(int pixelsAt96Dpi);
+// The side of a check box's square, in pixels.
+int CheckBoxSquare();
 
 // --- message queue (message_queue.cpp) ---------------------------------------
 
