@@ -10,7 +10,9 @@
 # - A double click selects a word (copied, it is that word).
 # - The wheel over the upper box scrolls it, while another box has the focus.
 #
-# Usage: edit_clipboard.sh <path of the casebench program>
+# Without a window manager, or with openbox when the second argument says so.
+#
+# Usage: edit_clipboard.sh <path of the casebench program> [openbox]
 set -euo pipefail
 
 program=$1
@@ -38,6 +40,7 @@ clickUpper() { clickAt 80 28; }
 clickResult() { clickAt 80 73; }
 
 startScreen 96
+[ "${2:-}" = openbox ] && startWindowManager
 startProgram
 
 # --- the result box's text to the clipboard and into the upper box ---
