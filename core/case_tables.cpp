@@ -76,8 +76,6 @@ inline Word LoadWord(const unsigned char* p) {
   return w;
 }
 
-inline unsigned char ByteOf(Word w, unsigned i) { return static_cast<unsigned char>(w >> (8 * i)); }
-
 // An empty statement that the compiler must assume changes `w`. After each
 // shift by two bytes it keeps the compiler from working every byte out of
 // the word as first loaded (a copy and a shift per byte): the word is
