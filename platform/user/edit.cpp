@@ -440,14 +440,16 @@ void NotifyChanged(HWND window, EditState* state) {
   Notify(window, state, EN_CHANGE);
 }
 
+// A box that does not scroll: its room bounds the text.
+bool IsBounded(HWND window) {
+  DWORD style = Style(window);
+  return (style & ES_MULTILINE) ? !(style & ES_AUTOVSCROLL) : !(style & ES_AUTOHSCROLL);
+}
+
 // Whether the text would still fit a box that does not scroll.
 bool Fits(HWND window, const EditState* state, const std::string& text) {
-  DWORD style = Style(window);
-  if (style & ES_MULTILINE) {
-    if (style & ES_AUTOVSCROLL) return true;
+  if (IsMultiline(window))
     return static_cast<int>(Layout(window, state, text).size()) <= VisibleLines(window, state);
-  }
-  if (style & ES_AUTOHSCROLL) return true;
   RECT client = Client(window);
   Measure measure{Metrics(state), &text};
   return measure.Width(0, static_cast<int>(text.size())) <= client.right - client.left;
@@ -476,9 +478,7 @@ std::size_t RoomFor(HWND window, const EditState* state, int start, int end, con
     count = static_cast<std::size_t>(room);
     *overflow = true;
   }
-  DWORD style = Style(window);
-  bool bounded = (style & ES_MULTILINE) ? !(style & ES_AUTOVSCROLL) : !(style & ES_AUTOHSCROLL);
-  if (bounded && !Fits(window, state, Spliced(state, start, end, insert, count))) {
+  if (IsBounded(window) && !Fits(window, state, Spliced(state, start, end, insert, count))) {
     *overflow = true;
     std::size_t low = 0, high = count;  // the longest part of the insertion that fits
     while (low < high) {
