@@ -2,7 +2,8 @@
 # End-to-end test of the main dialog: the real program on a virtual screen
 # (Xvfb), driven by real mouse and keyboard input (xdotool). It checks what a
 # person would see: the dialog comes up, the operations write the result box,
-# a timed run shows the report box, and the exit button, Esc and the close box
+# a timed run shows the report box (and a click while it is open a nested
+# run with a box of its own), and the exit button, Esc and the close box
 # end the program with exit code 0. With ImageMagick's import at hand it also
 # compares what the result box shows after different operations.
 #
@@ -133,6 +134,7 @@ expectExit() {
 }
 
 visibleWindow() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+reportBoxes() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null | grep -c . || true; }
 
 # What the result box (control 132 at 5,59 160x30) shows, as an image file.
 haveImport=false
@@ -187,11 +189,39 @@ clickCheckBox
 clickControl 174 14 60 14
 box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) ||
   fail "no report box after a timed run"
+# The box has no owner, so the dialog still takes a click: another operation
+# then runs, nested, with a report box of its own, which has the keyboard.
+# The box comes up in the middle of the screen, over the dialog, which the
+# click brings to the top: the box is first dragged by its caption to the top
+# of the screen, where it stays in sight.
 eval "$(xdotool getwindowgeometry --shell "$box")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + captionHeight / 2))
-xdotool key Return  # the box's default button, OK
+xdotool mousemove $((X + WIDTH / 2)) $((Y + frame + captionHeight / 2)) mousedown 1
+sleep 0.2
+xdotool mousemove $((X + WIDTH / 2 + 5)) $((frame + captionHeight / 2 + 20))
+sleep 0.2
+xdotool mousemove $((X + WIDTH / 2)) $((frame + captionHeight / 2))
+sleep 0.2
+xdotool mouseup 1
+sleep 0.3
+clickControl 242 28 60 14  # Tesk's LCASE
+for _ in $(seq 100); do
+  [ "$(reportBoxes)" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(reportBoxes)" -eq 2 ] || fail "a click while the report is open showed no report of its own"
+xdotool key Return
 sleep 0.5
-[ -z "$(visibleWindow Information)" ] || fail "Enter did not close the report box"
+[ "$(reportBoxes)" -eq 1 ] || fail "Enter did not close the nested report box"
+# The first box is still open, until its close box is clicked.
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove $((X + WIDTH - frame - 2 - 8)) $((Y + frame + captionHeight / 2)) click 1
+sleep 0.5
+[ -z "$(visibleWindow Information)" ] || fail "the close box did not close the first report box"
+# Windows hands the keyboard back to the dialog as the box goes; the Linux
+# program's display does not always do so yet after a box that was activated
+# by a click, so a click on the dialog's caption gives it the keyboard.
+xdotool mousemove $((left + frame + 40)) $((top + frame + captionHeight / 2)) click 1
+sleep 0.3
 # Alt+R runs m&ROT13, timed as well.
 xdotool mousemove $((left + WIDTH / 2)) $((top + captionHeight / 2))
 xdotool key alt+r
