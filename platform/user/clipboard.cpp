@@ -26,6 +26,9 @@ namespace {
 
 bool isOpen = false;
 HWND openedBy = nullptr;
+// While the clipboard is open its data holds still: the desktop is looked at
+// once, when the data is first asked for.
+bool heldStill = false;
 
 // The CF_TEXT block the clipboard holds, or NULL.
 HGLOBAL textBlock = nullptr;
@@ -123,7 +126,11 @@ void FreeText() {
 
 // Brings textBlock up to date with the desktop: when another program has put
 // something on the clipboard since the program's own data, that replaces it.
+// Not while the clipboard is open and its data was read or set already: a
+// block handed out stays valid until the clipboard is closed.
 void FollowDesktop() {
+  if (isOpen && heldStill) return;
+  if (isOpen) heldStill = true;
   std::string desktop;
   bool hasText = CurrentDisplay().GetClipboardText(desktop);
   if (offered && hasText && desktop == offeredText) return;
@@ -150,6 +157,7 @@ BOOL WINAPI OpenClipboard(HWND owner) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  if (!isOpen) heldStill = false;
   isOpen = true;
   openedBy = owner;
   return TRUE;
@@ -165,6 +173,7 @@ BOOL WINAPI CloseClipboard(void) {
 BOOL WINAPI EmptyClipboard(void) {
   if (!RequireOpen()) return FALSE;
   FreeText();
+  heldStill = true;
   offered = true;
   offeredText.clear();
   CurrentDisplay().SetClipboardText(offeredText);
@@ -185,6 +194,7 @@ HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory) {
   GlobalUnlock(memory);
   if (memory != textBlock) FreeText();
   textBlock = memory;
+  heldStill = true;
   offered = true;
   offeredText = std::move(text);
   CurrentDisplay().SetClipboardText(offeredText);

@@ -84,6 +84,18 @@ TEST_F(ClipboardTest, AnotherProgramsTextArrivesInTheCodePage) {
   }
 }
 
+TEST_F(ClipboardTest, WhileItIsOpenTheDataHoldsStill) {
+  testing_hooks::SetHeadlessClipboard("first");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE block = GetClipboardData(CF_TEXT);
+  ASSERT_NE(block, nullptr);
+  testing_hooks::SetHeadlessClipboard("second");  // another program, meanwhile
+  EXPECT_EQ(GetClipboardData(CF_TEXT), block);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), "first");
+  CloseClipboard();
+  EXPECT_EQ(Read(), "second");
+}
+
 TEST_F(ClipboardTest, AnotherProgramMayEmptyTheClipboard) {
   Put("mine");
   testing_hooks::SetHeadlessClipboard(nullptr);
