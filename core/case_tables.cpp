@@ -60,8 +60,8 @@ inline bool Built(const ByteString& table) { return table.Length() == kCaseTable
 // The loops below read the text a block of 16 bytes at a time, as machine
 // words, and take each byte of a block from those words rather than from
 // memory again: a byte then costs its table lookup and its store, and nothing
-// waits on a branch. Byte i of a word is (word >> 8 * i) on a little-endian
-// machine, which every target of the program is.
+// waits on a branch. The low byte of a word is the first of its bytes on a
+// little-endian machine, which every target of the program is.
 static_assert(std::endian::native == std::endian::little);
 
 using Word = std::size_t;
