@@ -22,6 +22,8 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL${failContext:+ ($failContext)}: $*" >&2
+  # What the program said, if anything, tells why.
+  [ -s "$workdir/program.log" ] && sed 's/^/  program: /' "$workdir/program.log" >&2
   exit 1
 }
 
@@ -73,9 +75,10 @@ pixel() {
 # colour gives way to the dialog's face) and the dialog base units baseX and
 # baseY, from the dialog's 307 x 95 dialog units.
 startProgram() {
-  "$program" &
+  "$program" 2>>"$workdir/program.log" &
   programPid=$!
-  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
+  # A guard against a program that never shows its dialog, generous for a busy machine.
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
     fail "the dialog did not appear"
   sleep 0.5
   placeDialog
