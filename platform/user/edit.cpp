@@ -49,8 +49,8 @@
 // wheel scrolls a multiline box by the system's wheel lines per notch (with
 // Ctrl or Shift held it goes to the default handling).
 //
-// Not implemented: ES_PASSWORD's own behaviour beyond what the display shows,
-// ES_UPPERCASE, ES_LOWERCASE, ES_NUMBER, ES_CENTER, ES_RIGHT, horizontal
+// Not implemented: EM_SETPASSWORDCHAR (a password box is masked by the
+// display and kept off the clipboard, nothing more), ES_UPPERCASE, ES_LOWERCASE, ES_NUMBER, ES_CENTER, ES_RIGHT, horizontal
 // scrolling, EM_SETMARGINS, EM_POSFROMCHAR, EM_CHARFROMPOS, EM_SETTABSTOPS,
 // EM_SETHANDLE/EM_GETHANDLE and context menus.
 //
