@@ -69,6 +69,9 @@ void OnExitProcess(void (*handler)(UINT exitCode));
 
 // --- window system ---------------------------------------------------------
 
+// Windows that exist (created and not yet destroyed).
+int LiveWindowCount();
+
 // One MessageBoxA call as the box saw it.
 struct MessageBoxCall {
   HWND owner;

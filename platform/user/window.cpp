@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/testing.h"
 #include "platform/user/controls.h"
 #include "platform/user/window_system.h"
 
@@ -1006,3 +1007,9 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
   }
 }
+
+namespace testing_hooks {
+
+int LiveWindowCount() { return static_cast<int>(windows.size()); }
+
+}  // namespace testing_hooks
