@@ -20,7 +20,13 @@ for name in number_format text_operations dialog_template edit window_system; do
   if [ "$jobs" -gt 1 ]; then
     options+=(-fork="$jobs")
   fi
-  "$build/fuzz/${name}_fuzzer" "${options[@]}" "$corpus" "$here/corpus/$name" 2>&1 |
-    grep -E "^(stat::|#[0-9]+ +DONE|INFO: fuzzing|==[0-9]+==|SUMMARY|.*runtime error|artifact_prefix|Test unit written)" || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz: $name failed" >&2; exit 1; }
+  log="$build/fuzz-$name.log"
+  status=0
+  "$build/fuzz/${name}_fuzzer" "${options[@]}" "$corpus" "$here/corpus/$name" >"$log" 2>&1 || status=$?
+  grep -E "^(stat::|#[0-9]+: cov|INFO: fuzzed for)" "$log" | tail -n 6 || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log" >&2
+    echo "fuzz: $name failed (the whole output is in $log)" >&2
+    exit 1
+  fi
 done
