@@ -19,6 +19,7 @@
 #include <string>
 
 #include "fuzz/check.h"
+#include "fuzz/input.h"
 #include "platform/win32.h"
 
 #ifndef EM_UNDO
@@ -26,26 +27,6 @@
 #endif
 
 namespace {
-
-struct Input {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  bool More() const { return at < size; }
-  std::uint8_t Byte() { return at < size ? data[at++] : 0; }
-  int Short() { return static_cast<std::int16_t>(Byte() | (Byte() << 8)); }
-  int Int() {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-    return static_cast<std::int32_t>(value);
-  }
-  std::string Text(std::size_t longest) {
-    std::size_t length = std::min<std::size_t>(Byte() % (longest + 1), size - std::min(at, size));
-    std::string text(reinterpret_cast<const char*>(data + at), length);
-    at += length;
-    return text;
-  }
-};
 
 std::string TextOf(HWND edit) {
   int length = GetWindowTextLengthA(edit);
@@ -156,7 +137,7 @@ bool IsMovementKey(WPARAM key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input in{data, size};
+  FuzzInput in{data, size};
   std::uint8_t flags = in.Byte();
   DWORD style = WS_CHILD | WS_VISIBLE;
   if (flags & 0x01) style |= ES_MULTILINE;

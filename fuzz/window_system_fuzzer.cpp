@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/check.h"
+#include "fuzz/input.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -167,20 +168,12 @@ HWND CreateDialog(HWND owner, DWORD style) {
   return dialog;
 }
 
-struct Input {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  bool More() const { return at < size; }
-  std::uint8_t Byte() { return at < size ? data[at++] : 0; }
-  int Short() { return static_cast<std::int16_t>(Byte() | (Byte() << 8)); }
-  // A window of the pool (perhaps gone), or none.
-  HWND Window() {
-    std::uint8_t index = Byte();
-    if (pool.empty() || index == 0xFF) return nullptr;
-    return pool[index % pool.size()];
-  }
-};
+// A window of the pool (perhaps gone), or none.
+HWND PickWindow(FuzzInput& in) {
+  std::uint8_t index = in.Byte();
+  if (pool.empty() || index == 0xFF) return nullptr;
+  return pool[index % pool.size()];
+}
 
 // Runs the queue as a modal loop of the first live dialog would; a bounded
 // number of messages, since traps may keep posting.
@@ -223,7 +216,7 @@ constexpr WPARAM kKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input in{data, size};
+  FuzzInput in{data, size};
   testing_hooks::AnswerMessageBoxes(nullptr);
   BYTE keys[256] = {};
   SetKeyboardState(keys);
@@ -238,12 +231,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint8_t bits = in.Byte();
         DWORD style = (bits & 1 ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION) |
                       (bits & 2 ? WS_VISIBLE : 0) | (bits & 4 ? WS_DISABLED : 0);
-        Create(0, HostileClass(), style, bits & 8 ? in.Window() : nullptr, 0);
+        Create(0, HostileClass(), style, bits & 8 ? PickWindow(in) : nullptr, 0);
         break;
       }
       case 1: {
         std::uint8_t bits = in.Byte();
-        HWND parent = in.Window();
+        HWND parent = PickWindow(in);
         if (!IsWindow(parent) || Depth(parent) >= kDeepest) break;
         static const char* const kClasses[] = {nullptr, "BUTTON", "EDIT", "STATIC"};
         const char* className = kClasses[bits % 4];
@@ -256,43 +249,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 2: {
         std::uint8_t bits = in.Byte();
-        CreateDialog(bits & 1 ? in.Window() : nullptr, bits & 2 ? WS_VISIBLE : 0);
+        CreateDialog(bits & 1 ? PickWindow(in) : nullptr, bits & 2 ? WS_VISIBLE : 0);
         break;
       }
-      case 3: DestroyWindow(in.Window()); break;
-      case 4: SetFocus(in.Window()); break;
+      case 3: DestroyWindow(PickWindow(in)); break;
+      case 4: SetFocus(PickWindow(in)); break;
       case 5:
         if (in.Byte() & 1)
-          SetCapture(in.Window());
+          SetCapture(PickWindow(in));
         else
           ReleaseCapture();
         break;
       case 6: {
         int command = kShowCommands[in.Byte() % (sizeof kShowCommands / sizeof kShowCommands[0])];
-        ShowWindow(in.Window(), command);
+        ShowWindow(PickWindow(in), command);
         break;
       }
       case 7: {
         std::uint8_t enable = in.Byte() & 1;
-        EnableWindow(in.Window(), enable);
+        EnableWindow(PickWindow(in), enable);
         break;
       }
       case 8: {
-        HWND window = in.Window();
+        HWND window = PickWindow(in);
         int x = in.Short(), y = in.Short(), width = in.Short(), height = in.Short();
         MoveWindow(window, x, y, width, height, TRUE);
         break;
       }
       case 9: {
-        HWND window = in.Window();
+        HWND window = PickWindow(in);
         UINT message = kTrapMessages[in.Byte() % (sizeof kTrapMessages / sizeof kTrapMessages[0])];
         auto action = static_cast<Action>(in.Byte() % kActionCount);
-        HWND target = in.Window();
+        HWND target = PickWindow(in);
         if (window != nullptr) traps.insert({window, Trap{message, action, target}});
         break;
       }
       case 10: {  // posted input
-        HWND window = in.Window();
+        HWND window = PickWindow(in);
         std::uint8_t what = in.Byte();
         WPARAM key = kKeys[in.Byte() % (sizeof kKeys / sizeof kKeys[0])];
         switch (what % 6) {
@@ -307,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 11: Pump(); break;
       case 12: {  // sent messages
-        HWND window = in.Window();
+        HWND window = PickWindow(in);
         std::uint8_t what = in.Byte();
         switch (what % 7) {
           case 0: SendMessageA(window, BM_CLICK, 0, 0); break;
@@ -321,9 +314,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 13: {  // the dialog manager's keys, straight in
-        HWND dialog = in.Window();
+        HWND dialog = PickWindow(in);
         MSG msg{};
-        msg.hwnd = in.Window();
+        msg.hwnd = PickWindow(in);
         std::uint8_t what = in.Byte();
         static constexpr UINT kMessages[] = {WM_KEYDOWN, WM_CHAR, WM_SYSCHAR};
         msg.message = kMessages[what % 3];
@@ -334,13 +327,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 14: {
-        HWND dialog = in.Window();
-        GetNextDlgTabItem(dialog, in.Window(), in.Byte() & 1);
+        HWND dialog = PickWindow(in);
+        GetNextDlgTabItem(dialog, PickWindow(in), in.Byte() & 1);
         GetDlgItem(dialog, in.Byte() % 4);
         break;
       }
       case 15: {  // a message box, answered once the queue is empty
-        HWND owner = in.Window();
+        HWND owner = PickWindow(in);
         MessageBoxA(IsWindow(owner) ? owner : nullptr, "box", "box", MB_OKCANCEL);
         break;
       }
