@@ -17,14 +17,20 @@ namespace {
 
 constexpr UINT kFlags = LR_SHARED | LR_LOADMAP3DCOLORS | LR_DEFAULTSIZE;
 
+// The system cursors' resource numbers (IDC_ARROW and so on), which the
+// headless display reports for the cursor it shows.
+constexpr int kArrow = 32512, kIBeam = 32513, kWait = 32514, kCross = 32515, kUpArrow = 32516;
+constexpr int kSizeNwse = 32642, kSizeNesw = 32643, kSizeWe = 32644, kSizeNs = 32645;
+constexpr int kSizeAll = 32646, kNo = 32648, kAppStarting = 32650;
+
 HCURSOR Load(int id) {
   return static_cast<HCURSOR>(
       LoadImageA(nullptr, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, kFlags));
 }
 
 TEST(CursorTest, EverySystemCursorLoadsAsOneSharedHandle) {
-  const int ids[] = {32512, 32513, 32514, 32515, 32516, 32642,
-                     32643, 32644, 32645, 32646, 32648, 32650};
+  const int ids[] = {kArrow,    kIBeam,  kWait,   kCross,   kUpArrow, kSizeNwse,
+                     kSizeNesw, kSizeWe, kSizeNs, kSizeAll, kNo,      kAppStarting};
   std::set<HCURSOR> handles;
   for (int id : ids) {
     HCURSOR cursor = Load(id);
@@ -33,31 +39,31 @@ TEST(CursorTest, EverySystemCursorLoadsAsOneSharedHandle) {
     handles.insert(cursor);
   }
   EXPECT_EQ(handles.size(), std::size(ids));
-  EXPECT_EQ(Load(32517), nullptr);
-  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(32512), IMAGE_ICON, 0, 0, kFlags), nullptr);
+  EXPECT_EQ(Load(kUpArrow + 1), nullptr);  // a number between them names none
+  EXPECT_EQ(LoadImageA(nullptr, IDC_ARROW, IMAGE_ICON, 0, 0, kFlags), nullptr);
 }
 
 TEST(CursorTest, SetCursorShowsTheCursorAtOnceAndNullHidesIt) {
-  HCURSOR arrow = Load(32512);
-  HCURSOR wait = Load(32514);
+  HCURSOR arrow = Load(kArrow);
+  HCURSOR wait = Load(kWait);
   SetCursor(arrow);
   EXPECT_EQ(SetCursor(wait), arrow);
   // No message is processed in between: the screen shows it already.
-  EXPECT_EQ(testing_hooks::HeadlessShownCursor(), 32514);
+  EXPECT_EQ(testing_hooks::HeadlessShownCursor(), kWait);
   EXPECT_EQ(GetCursor(), wait);
   EXPECT_EQ(SetCursor(nullptr), wait);
   EXPECT_EQ(testing_hooks::HeadlessShownCursor(), 0);
   EXPECT_EQ(GetCursor(), nullptr);
   SetCursor(arrow);
-  EXPECT_EQ(testing_hooks::HeadlessShownCursor(), 32512);
+  EXPECT_EQ(testing_hooks::HeadlessShownCursor(), kArrow);
 }
 
 TEST(CursorTest, AHandleThatIsNoCursorChangesNothing) {
-  HCURSOR arrow = Load(32512);
+  HCURSOR arrow = Load(kArrow);
   SetCursor(arrow);
   EXPECT_EQ(SetCursor(reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(14))), nullptr);
   EXPECT_EQ(GetCursor(), arrow);
-  EXPECT_EQ(testing_hooks::HeadlessShownCursor(), 32512);
+  EXPECT_EQ(testing_hooks::HeadlessShownCursor(), kArrow);
 }
 
 TEST(CursorTest, SetCursorMessageBringsBackTheClassCursor) {
@@ -65,15 +71,12 @@ TEST(CursorTest, SetCursorMessageBringsBackTheClassCursor) {
                                 nullptr, nullptr);
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent, nullptr,
                               nullptr, nullptr);
-  SetCursor(Load(32514));
+  SetCursor(Load(kWait));
   DefWindowProcA(edit, WM_SETCURSOR, reinterpret_cast<WPARAM>(edit),
                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  EXPECT_EQ(testing_hooks::HeadlessShownCursor(), 32513);  // the text box's I-beam
+  EXPECT_EQ(testing_hooks::HeadlessShownCursor(), kIBeam);  // the text box's I-beam
   DestroyWindow(parent);
 }
-
-constexpr int kArrow = 32512, kIBeam = 32513, kWait = 32514, kCross = 32515;
-constexpr int kSizeNwse = 32642, kSizeNesw = 32643, kSizeWe = 32644, kSizeNs = 32645;
 
 // A top-level window whose class has the wait cursor, so that a cursor taken
 // from the wrong class shows. It notes each WM_SETCURSOR it is asked; with a
