@@ -42,12 +42,14 @@ startScreen() {
   export DISPLAY=":$(head -n1 "$workdir/display")"
 }
 
-# Starts openbox on the screen and waits until it manages it.
+# Starts openbox on the screen and waits until it manages it: it names its
+# check window early in its start, and the work area once it is ready.
 startWindowManager() {
   openbox --sm-disable >/dev/null 2>&1 &
   wmPid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && return 0
     sleep 0.1
   done
   fail "openbox did not start"
@@ -79,7 +81,8 @@ startProgram() {
   programPid=$!
   # A guard against a program that never shows its dialog, generous for a busy machine.
   dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
-    fail "the dialog did not appear"
+    fail "the dialog did not appear ($(kill -0 "$programPid" 2>/dev/null && echo "the program runs;" ||
+      echo "the program ended;") windows named so: $(xdotool search --name "^$caption\$" | wc -l))"
   sleep 0.5
   placeDialog
   shot
