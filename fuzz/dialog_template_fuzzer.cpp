@@ -2,8 +2,7 @@
 // either refuses the template or makes a dialog that behaves like one (its
 // text reads back whole, dialog units convert, it can be destroyed), and it
 // never reads past the template. Templates carry no size, so the reader may
-// rely on their terminating zeros: the input is followed by enough of them
-// to end every field.
+// rely on what the template says of itself (see below).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +22,28 @@ INT_PTR CALLBACK DialogProc(HWND, UINT message, WPARAM, LPARAM) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The fixed header, then room for two ordinals or terminators per field.
+  // Templates carry no size, and an item's creation data says how many
+  // bytes to step over; the input is followed by zeros to cover what the
+  // header and every item it counts may claim: two ordinals or terminators
+  // per field, and for each item a DWORD boundary, the extended layout's
+  // fixed part, three fields and the largest creation data. The count is cut
+  // to a few items to keep that cover small.
   constexpr std::size_t kZeros = 16;
-  std::size_t bytes = std::max(size, sizeof(DLGTEMPLATE)) + kZeros;
+  constexpr std::size_t kMaxItems = 8;
+  constexpr std::size_t kItemZeros = 36 + 0xFFFF;
+  // The fixed part of the extended layout's header, the longer of the two.
+  std::uint8_t header[26] = {};
+  std::memcpy(header, data, std::min(size, sizeof header));
+  bool extended = header[0] == 1 && header[1] == 0 && header[2] == 0xFF && header[3] == 0xFF;
+  std::size_t countAt = extended ? 16 : 8;
+  std::size_t items =
+      std::min<std::size_t>(header[countAt] | header[countAt + 1] << 8, kMaxItems);
+  std::size_t bytes = std::max(size, sizeof header) + kZeros + items * kItemZeros;
   std::vector<WORD> words((bytes + 1) / 2, 0);
   std::memcpy(words.data(), data, size);
+  auto* bytesOfTemplate = reinterpret_cast<std::uint8_t*>(words.data());
+  bytesOfTemplate[countAt] = static_cast<std::uint8_t>(items);
+  bytesOfTemplate[countAt + 1] = 0;
   auto* dialogTemplate = reinterpret_cast<LPCDLGTEMPLATEA>(words.data());
   HWND owner = nullptr;
   if (size > 0 && (data[0] & 0x80)) {
