@@ -23,10 +23,8 @@ source "$(dirname "$0")/../tests/e2e/screen.sh"
 
 # The window given by its X id, as a PNG file in the output directory.
 take() {
-  sleep 0.5
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$2")"
-  import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$out/$1.png"
+  sleep 0.3
+  stableWindowShot "$2" "$out/$1.png"
 }
 
 startScreen 96

@@ -29,6 +29,7 @@ isActiveBlue() {
 }
 # Above the caption's text, right of its icon.
 captionActive() { shot; isActiveBlue $(($1 + 30)) $(($2 + frame + 1)); }
+boxGone() { [ -z "$(visibleWindow Information)" ]; }
 
 # What the result box (control 132 at 5,59 160x30) shows, as an image.
 resultShot() {
@@ -70,9 +71,8 @@ for step in 1 2 3 4 5 6; do
   sleep 0.05
 done
 xdotool mouseup 1
-sleep 0.5
-placeDialog
-[ "$left" -eq $((fromLeft - 120)) ] && [ "$top" -eq $((fromTop - 90)) ] ||
+movedBy() { placeDialog; [ "$left" -eq $((fromLeft + $1)) ] && [ "$top" -eq $((fromTop + $2)) ]; }
+eventually 5 movedBy -120 -90 ||
   fail "dragging the caption by -120,-90 moved the dialog from $fromLeft,$fromTop to $left,$top"
 clickAt 204 21  # m&UCASER at the new place
 awaitResult upper "m&UCASER at the new place wrote nothing" hasText upper
@@ -86,15 +86,14 @@ awaitResult typed "typing at the new place changed nothing" differs typed upper
 if [ "$mode" = openbox ]; then
   # A move that the window manager makes (as for Alt+drag) is followed too.
   xdotool windowmove "$dialog" 40 60
-  sleep 0.5
-  placeDialog
-  [ "$left" -eq 40 ] && [ "$top" -eq 60 ] || fail "the window manager put the dialog at $left,$top"
+  fromLeft=0 fromTop=0
+  eventually 5 movedBy 40 60 || fail "the window manager put the dialog at $left,$top"
   clickAt 204 35  # m&LCASER
   awaitResult lower "m&LCASER after the window manager's move wrote nothing" differs lower typed
 fi
 
 # --- the report box takes the keyboard; only it shows an active caption ---
-captionActive "$left" "$top" || fail "the dialog's caption is not active"
+eventually 3 captionActive "$left" "$top" || fail "the dialog's caption is not active"
 clickCheckBox
 clickAt 204 21
 box=$(awaitWindow Information) || fail "no report box after a timed run"
@@ -106,23 +105,22 @@ if [ "$mode" = openbox ]; then
     fail "the window manager does not list the report box"
 fi
 eval "$(xdotool getwindowgeometry --shell "$box")"
-captionActive "$X" "$Y" || fail "the report box's caption is not active"
-isActiveBlue $((left + 30)) $((top + frame + 1)) && fail "both captions look active"
+eventually 3 captionActive "$X" "$Y" || fail "the report box's caption is not active"
+captionInactive() { ! captionActive "$left" "$top"; }
+eventually 3 captionInactive || fail "both captions look active"
 # The mouse stays over the dialog: the keys go to the box all the same.
 xdotool mousemove $((left + 100)) $((top + frame + 8))
 if [ "$mode" = openbox ]; then
   xdotool key alt+F4  # the window manager closes the window that has the keyboard
-  sleep 0.5
-  [ -z "$(visibleWindow Information)" ] || fail "Alt+F4 did not close the report box"
+  eventually 3 boxGone || fail "Alt+F4 did not close the report box"
   [ -n "$(visibleWindow "$caption")" ] || fail "Alt+F4 closed the dialog instead of the box"
   clickAt 204 21
   awaitWindow Information >/dev/null || fail "no report box the second time"
   sleep 0.5
 fi
 xdotool key Return
-sleep 0.5
-[ -z "$(visibleWindow Information)" ] || fail "Enter did not reach the report box"
-captionActive "$left" "$top" || fail "the dialog is not active again"
+eventually 3 boxGone || fail "Enter did not reach the report box"
+eventually 3 captionActive "$left" "$top" || fail "the dialog is not active again"
 
 xdotool key Escape
 expectExit "Esc"

@@ -19,8 +19,9 @@ startScreen 96
 xdotool mousemove 1000 700
 "$program" &
 programPid=$!
-awaitWindow 'Painter states' >/dev/null || fail "the window did not appear"
-sleep 0.7
+window=$(awaitWindow 'Painter states') || fail "the window did not appear"
+sleep 0.3
+stableWindowShot "$window" "$workdir/window.png"  # until it has settled
 # Both windows: the inactive one at (20, 20), the other at (20, 100), 340 x 240.
 import -window root -crop 360x340+10+10 +repage "$workdir/paint-states.png"
 if [ "${2:-}" = --update ]; then

@@ -83,8 +83,9 @@ startProgram() {
   dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
     fail "the dialog did not appear ($(kill -0 "$programPid" 2>/dev/null && echo "the program runs;" ||
       echo "the program ended;") windows named so: $(xdotool search --name "^$caption\$" | wc -l))"
-  sleep 0.5
+  sleep 0.3
   placeDialog
+  stableWindowShot "$dialog" "$workdir/dialog.png"  # until it is painted
   shot
   captionHeight=1
   while [ "$(pixel $((left + 40)) $((top + frame + captionHeight - 1)))" != "212,208,200" ]; do
@@ -145,4 +146,29 @@ matchesReference() {
     echo "FAIL: $(basename "$shot") differs from its reference in $differing pixels" >&2
     return 1
   fi
+}
+
+# Runs a command again every tenth of a second until it succeeds or $1
+# seconds have passed; a busy machine may take its time to show a change.
+eventually() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+# Takes the window with X id $1 as the PNG file $2 once what it shows has
+# settled: two shots a moment apart that are the same.
+stableWindowShot() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW previous=$workdir/previous.png
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$previous"
+  for _ in $(seq 30); do
+    sleep 0.2
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$2"
+    [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ] && return 0
+    cp "$2" "$previous"
+  done
 }
