@@ -10,7 +10,8 @@
 #   out of the task bar.
 # - The report box of a timed run gets the keyboard when it appears (Enter
 #   closes it without the mouse over it) and only it shows an active caption;
-#   with a window manager Alt+F4 closes the box, not the dialog.
+#   with a window manager Alt+Tab goes between the two windows, the active
+#   caption with it, and Alt+F4 closes the box, not the dialog.
 #
 # Usage: desktop_window.sh <path of the casebench program> [openbox|bare]
 set -euo pipefail
@@ -111,6 +112,14 @@ eventually 3 captionInactive || fail "both captions look active"
 # The mouse stays over the dialog: the keys go to the box all the same.
 xdotool mousemove $((left + 100)) $((top + frame + 8))
 if [ "$mode" = openbox ]; then
+  # Alt+Tab goes to the dialog and back to the box; the active caption follows.
+  boxX=$X boxY=$Y
+  boxInactive() { ! captionActive "$boxX" "$boxY"; }
+  xdotool key alt+Tab
+  eventually 3 captionActive "$left" "$top" || fail "Alt+Tab did not activate the dialog"
+  eventually 3 boxInactive || fail "after Alt+Tab the report box still looks active"
+  xdotool key alt+Tab
+  eventually 3 captionActive "$boxX" "$boxY" || fail "Alt+Tab did not go back to the report box"
   xdotool key alt+F4  # the window manager closes the window that has the keyboard
   eventually 3 boxGone || fail "Alt+F4 did not close the report box"
   [ -n "$(visibleWindow "$caption")" ] || fail "Alt+F4 closed the dialog instead of the box"
