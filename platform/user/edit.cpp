@@ -42,7 +42,7 @@
 // which the dialog manager sends) a multiline box, which asks for all keys,
 // passes Tab back to the dialog as WM_NEXTDLGCTL, closes the dialog on Esc by
 // posting it WM_CLOSE, and, without ES_WANTRETURN, hands Enter to the default
-// push button. The message order follows what Wine shows.
+// push button, in the order of messages that Windows keeps.
 //
 // The mouse: a click places the caret, a drag selects, a double click selects
 // the word with the blanks after it (a third click is a click again), and the
@@ -823,8 +823,8 @@ int PositionFromPoint(HWND window, EditState* state, LPARAM point) {
   return PositionAtX(measure, lines[line], GET_X_LPARAM(point));
 }
 
-// A double click selects the word under the caret with the blanks after it,
-// as Wine does.
+// A double click selects the word under the caret with the blanks after it;
+// a word ends only at a blank or a line break, so punctuation belongs to it.
 void SelectWordAt(HWND window, EditState* state, int position) {
   const std::string& text = state->text;
   int start = position, end = position;
