@@ -272,6 +272,47 @@ TEST_F(ProgramScenario, TimedRunReportsAndAClickWhileItIsOpenRunsANestedOne) {
   }
 }
 
+// The byte count of a timed run is the input's length times 100,000, exact
+// past 32 bits.
+struct CountCase {
+  std::size_t length;
+  const char* processed;
+};
+const CountCase kCountCases[] = {
+    {41, "      4,100,000"},
+    {1, "      100,000"},
+    {0, "          0"},
+    // Just past the largest count that 32 bits with a sign hold.
+    {21475, "      2,147,500,000"},
+};
+std::size_t countCase = 0;
+
+TEST_F(ProgramScenario, ReportCountsEveryByteInSixtyFourBits) {
+  std::vector<Step> scenario{[](HWND d) {
+    countCase = 0;
+    return Click(d, kRepeatId), true;
+  }};
+  for (std::size_t i = 0; i < std::size(kCountCases); ++i) {
+    scenario.push_back([](HWND d) {
+      std::string input(kCountCases[countCase].length, 'a');
+      SetWindowTextA(GetDlgItem(d, kOperationInputId), input.c_str());
+      return Click(d, kUpperCaseId), true;
+    });
+    scenario.push_back(ReadReport);
+    scenario.push_back([](HWND d) { return ++countCase, CloseReport(d); });
+  }
+  scenario.push_back([](HWND d) { return Post(d, WM_KEYDOWN, VK_ESCAPE, 1), true; });
+  EXPECT_EQ(RunProgram(scenario), 0);
+  EXPECT_FALSE(gaveUp);
+  ASSERT_EQ(reports.size(), std::size(kCountCases));
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const CountCase& c = kCountCases[i];
+    std::string line = std::string("\r\nProcessed:") + c.processed + "  bytes.\r\n";
+    EXPECT_NE(reports[i].text.find(line), std::string::npos) << c.length << ": " << reports[i].text;
+    EXPECT_TRUE(reports[i].output == std::string(c.length, 'A')) << c.length;
+  }
+}
+
 TEST_F(ProgramScenario, WaitCursorFromTheFirstClockReadingToTheLast) {
   EXPECT_EQ(RunProgram({
                 [](HWND d) { return Click(d, kRepeatId), true; },

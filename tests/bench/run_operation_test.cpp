@@ -2,8 +2,9 @@
 // dialog that holds the three controls dispatch uses. The clock is set by the
 // stand-in's hooks so that the report's seconds are exact, and report boxes
 // are answered by the hook. The wait cursor around the run, the result shown
-// before the report and the floating-point state after the box are checked
-// on both targets by the program's scenario tests (tests/app).
+// before the report, the floating-point state after the box and the byte
+// count past 32 bits are checked on both targets by the program's scenario
+// tests (tests/app).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,31 +125,6 @@ TEST_F(Dispatch, NoMemoryForTheInputGivesAnEmptyResultAndLeaksNothing) {
     EXPECT_EQ(Output(), "") << id;
     EXPECT_EQ(GetControlText(dialog, kOperationInputId).View(), "abc") << id;
     EXPECT_EQ(testing_hooks::OpenOleStrings(), open) << id;
-  }
-}
-
-TEST_F(Dispatch, ReportCountsEveryByteInSixtyFourBits) {
-  struct Case {
-    std::size_t length;
-    const char* processed;
-  } cases[] = {
-      {41, "      4,100,000"},
-      {1, "      100,000"},
-      {0, "          0"},
-      // 3,000,000,000 does not fit 32 bits.
-      {30000, "      3,000,000,000"},
-  };
-  for (const Case& c : cases) {
-    testing_hooks::ClearMessageBoxCalls();
-    nextReading = 0;
-    SetInput(std::string(c.length, 'a'));
-    SetControlText(dialog, kOperationOutputId, ByteString("stale"));
-    SYSTEMTIME noon = TimeOfDay(12, 0, 0, 0);
-    std::string processedLine = std::string("Processed:") + c.processed + "  bytes.";
-    std::string report = TimedReport(kUpperCaseId, noon, noon);
-    EXPECT_NE(report.find("\r\n" + processedLine + "\r\n"), std::string::npos)
-        << c.length << ": " << report;
-    EXPECT_TRUE(Output() == std::string(c.length, 'A')) << c.length;
   }
 }
 
