@@ -123,6 +123,12 @@ void DropPostedMessages(HWND window) {
   }
 }
 
+bool ButtonReleaseWaiting() {
+  for (const MSG& msg : postedMessages)
+    if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) return true;
+  return false;
+}
+
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
   cursorPosition = screen;
   WindowInfo* info = FindWindowInfo(window);

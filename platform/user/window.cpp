@@ -472,8 +472,8 @@ HWND DeepestAt(HWND window, POINT screen) {
 
 }  // namespace
 
-HWND MouseInputTarget(POINT screen, POINT* client) {
-  HWND target = captureWindow;
+HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture) {
+  HWND target = followCapture ? captureWindow : nullptr;
   if (target == nullptr) {
     std::vector<HWND> order(topLevelWindows.rbegin(), topLevelWindows.rend());
     if (activeWindow != nullptr) order.insert(order.begin(), activeWindow);

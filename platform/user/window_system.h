@@ -86,8 +86,8 @@ HWND KeyboardInputTarget();
 // with the capture, else the deepest visible window under the point (the
 // active window before the others, then the newest); null over no window or
 // over a disabled one. `client` receives the point in that window's client
-// coordinates.
-HWND MouseInputTarget(POINT screen, POINT* client);
+// coordinates. Without `followCapture`, the capture is passed over.
+HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture = true);
 
 // --- non-client area (non_client.cpp) -------------------------------------------
 
@@ -145,6 +145,9 @@ int CheckBoxSquare();
 
 // Drops every posted message addressed to `window` (it is being destroyed).
 void DropPostedMessages(HWND window);
+// True while a release of the left button waits in the queue (the capture
+// that a press took usually ends when it is read).
+bool ButtonReleaseWaiting();
 // Posts a display's mouse message, the mouse being at `screen`: that message
 // and those posted after it carry the position in their pt. A second press of
 // the left button on a window whose class has CS_DBLCLKS, within the

@@ -34,6 +34,9 @@ LRESULT CALLBACK MovingProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SYSCOMMAND:
       moves.push_back({message, message == WM_MOVE ? lParam : 0});
       break;
+    case WM_COMMAND:
+      moves.push_back({message, static_cast<LPARAM>(LOWORD(wParam))});
+      break;
     default:
       break;
   }
@@ -101,6 +104,28 @@ TEST_F(DesktopWindowTest, DraggingTheCaptionMovesTheWindowAndItsHitTesting) {
   EXPECT_EQ(client.y, 5);
   EXPECT_EQ(MouseInputTarget(POINT{103 + 20, 122 + 15}, nullptr), nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(DesktopWindowTest, InputAfterAWaitingReleaseGoesWhereTheMouseIs) {
+  // A press on button 7 took the capture; its release and a click on
+  // button 8 come in before the release is read: the capture ends at the
+  // release, so the click is button 8's, as Windows routes input when it is
+  // read.
+  MakeCaptioned();
+  HWND other = CreateWindowExA(0, "BUTTON", "c", WS_CHILD | WS_VISIBLE, 100, 10, 80, 20,
+                               GetParent(button), reinterpret_cast<HMENU>(8), nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  Mouse(WM_LBUTTONDOWN, 150, 140);  // button 7
+  Pump();
+  ASSERT_EQ(GetCapture(), button);
+  Mouse(WM_LBUTTONUP, 150, 140);
+  Mouse(WM_LBUTTONDOWN, 240, 140);  // button 8
+  Mouse(WM_LBUTTONUP, 240, 140);
+  Pump();
+  std::vector<LPARAM> clicked;
+  for (const Move& move : moves)
+    if (move.message == WM_COMMAND) clicked.push_back(move.lParam);
+  EXPECT_EQ(clicked, (std::vector<LPARAM>{7, 8}));
 }
 
 TEST_F(DesktopWindowTest, EscapeDuringTheMovePutsTheWindowBack) {
