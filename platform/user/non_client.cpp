@@ -11,6 +11,7 @@
 // Not implemented: sizing frames that size, the system menu, minimise and
 // maximise buttons, moving by the keyboard.
 #include <algorithm>
+#include <ctime>
 
 #include "platform/user/window_system.h"
 
@@ -130,12 +131,20 @@ HWND PressedCloseBox() { return pressedCloseBox; }
 
 namespace {
 
+// Windows' own loops wake the moment input arrives, not on the timer's tick
+// as a program's Sleep does; looking again each millisecond stands in for
+// that, so the release that ends a drag is taken before the input after it.
+void WaitForInput() {
+  timespec pause{0, 1000000L};
+  nanosleep(&pause, nullptr);
+}
+
 // Takes the next message for the loops below; the display is polled and
-// the thread sleeps while the queue is empty. False when the window went.
+// the thread waits while the queue is empty. False when the window went.
 bool NextLoopMessage(HWND window, MSG* msg) {
   while (!PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE)) {
     if (!IsWindow(window) || GetCapture() != window) return false;
-    Sleep(1);
+    WaitForInput();
   }
   return IsWindow(window) != FALSE;
 }
