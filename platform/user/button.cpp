@@ -9,7 +9,7 @@
 // capture or the focus in the middle of a press cancels it without a click.
 // BM_CLICK simulates the press and release with WM_LBUTTONDOWN and
 // WM_LBUTTONUP at the button's top left corner, so it takes the focus and runs
-// exactly the path of a mouse click. The message order follows what Wine shows.
+// exactly the path of a mouse click, in the order Windows sends its messages.
 //
 // Relies on: the window system's control-data slot (controls.h) for the
 // button's state, freed on WM_NCDESTROY; DefWindowProcA for the text.

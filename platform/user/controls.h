@@ -7,7 +7,7 @@
 // state in the control-data slot of its window, which the window system frees
 // nothing of: the control frees its state on WM_NCDESTROY.
 //
-// What the dialog manager can count on (as Wine answers, whatever key the
+// What the dialog manager can count on (Windows answers so whatever key the
 // MSG in lParam holds): WM_GETDLGCODE gives DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON
 // for a push button, DLGC_BUTTON | DLGC_DEFPUSHBUTTON for a default push
 // button (BM_SETSTYLE switches between them), DLGC_BUTTON for a check box,

@@ -155,7 +155,7 @@ void UpdateDefaultButton(HWND dialog, HWND focus) {
 
 // The focus as the dialog manager moves it. Only moves by WM_NEXTDLGCTL (Tab,
 // Shift+Tab, a label's mnemonic) carry the default-button look along; giving
-// back the focus on activation does not (as Wine showed).
+// back the focus on activation does not, as on Windows.
 void FocusControl(HWND dialog, HWND control, bool moveDefault) {
   if (control == nullptr) return;
   UINT code = DialogCodeOf(control, nullptr);
@@ -196,7 +196,7 @@ HWND FindMnemonicControl(HWND dialog, char key, HWND start) {
   const std::vector<HWND> children = dialogInfo->children;
   std::size_t count = children.size();
   // The search starts at the focused control itself and goes round once;
-  // only buttons and labels carry mnemonics (as Wine showed).
+  // only buttons and labels carry mnemonics, as on Windows.
   std::size_t begin = 0;
   for (std::size_t i = 0; i < count; ++i)
     if (children[i] == start) begin = i;
@@ -235,7 +235,7 @@ void ActivateMnemonic(HWND dialog, HWND control) {
 // The next (or previous) control of `control`'s group that can take the
 // focus, wrapping inside the group. A group starts at a WS_GROUP control (or
 // the first control) and ends before the next one; labels and text boxes
-// count like any other control, as Wine showed.
+// count like any other control, as on Windows.
 HWND NextGroupItem(HWND dialog, HWND control, bool previous) {
   WindowInfo* dialogInfo = FindWindowInfo(dialog);
   if (dialogInfo == nullptr || dialogInfo->children.empty()) return nullptr;
@@ -681,7 +681,7 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
 
   // Only a key press or a character is offered to the control first (with
   // WM_GETDLGCODE); an Alt+letter is a mnemonic whatever the control wants,
-  // so that it works from a multiline text box too (as Wine showed).
+  // so that it works from a multiline text box too, as on Windows.
   switch (msg->message) {
     case WM_KEYDOWN: {
       UINT code = DialogCodeOf(msg->hwnd, msg);

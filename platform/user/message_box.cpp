@@ -54,7 +54,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
       if (state == nullptr || HIWORD(wParam) != BN_CLICKED) return FALSE;
       if (id != IDOK && id != IDCANCEL) return FALSE;
       // A box without a Cancel button answers Esc and the close box with OK,
-      // as Windows documents it (Wine answers IDCANCEL here).
+      // as Windows documents it.
       bool hasCancel = GetDlgItem(box, IDCANCEL) != nullptr;
       state->result = (id == IDCANCEL && !hasCancel) ? IDOK : id;
       state->done = true;

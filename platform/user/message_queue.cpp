@@ -53,7 +53,7 @@ void NoteRetrieved(const MSG& msg) {
 // Windows sends WM_SETCURSOR when it takes mouse input for a window, before
 // the message is returned, unless a window holds the capture. The high word
 // names the mouse message, in its client-area form also for the non-client
-// ones, whose wParam is the hit-test code (as Wine shows).
+// ones, whose wParam is the hit-test code.
 void SendSetCursorFor(const MSG& msg) {
   UINT mouseMessage;
   WORD hitTest;

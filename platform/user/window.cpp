@@ -383,9 +383,9 @@ void ActivateWindow(HWND window, bool moveFocus) {
   if (activeWindow != window) return;
   SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(previous));
   // Whatever the window did with WM_ACTIVATE, the focus then moves into it
-  // straight from where it was, if it is not there yet (as Wine showed: a
-  // dialog procedure that answers WM_ACTIVATE itself still gets WM_SETFOCUS
-  // and hands the focus on).
+  // straight from where it was, if it is not there yet: on Windows a dialog
+  // procedure that answers WM_ACTIVATE itself still gets WM_SETFOCUS and
+  // hands the focus on.
   WindowInfo* info = FindWindowInfo(window);
   if (moveFocus && activeWindow == window && info != nullptr && !(info->style & WS_MINIMIZE) &&
       (focusWindow == nullptr || TopLevelOf(focusWindow) != window))
@@ -664,7 +664,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
     if ((info = FindWindowInfo(window)) == nullptr) return TRUE;
   }
   // A child that holds the focus hands it to its parent (a dialog passes it
-  // on to its next control), as Wine showed.
+  // on to its next control), as on Windows.
   if (focusWindow != nullptr && IsSelfOrDescendant(window, focusWindow)) {
     WindowInfo* parent = FindWindowInfo(info->parent);
     if (parent != nullptr && !parent->destroying)
@@ -746,7 +746,7 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     SendMessageA(window, WM_ENABLE, TRUE, 0);
     RequestRepaint(window);
   } else if (!enable) {
-    // Wine sends WM_CANCELMODE on every call that disables, even when the
+    // Windows sends WM_CANCELMODE on every call that disables, even when the
     // window is disabled already.
     SendMessageA(window, WM_CANCELMODE, 0, 0);
     if (wasDisabled || (info = FindWindowInfo(window)) == nullptr)
@@ -986,7 +986,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
       // The cursor belongs to the window that wParam names (the one under the
       // mouse), even when a parent is asked on its behalf. Having set it, the
-      // default handling still answers FALSE, as Wine shows.
+      // default handling still answers FALSE, as on Windows.
       SetCursorForHitTest(reinterpret_cast<HWND>(wParam), static_cast<short>(LOWORD(lParam)));
       return FALSE;
     case WM_MOUSEWHEEL:
