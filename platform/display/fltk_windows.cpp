@@ -273,6 +273,19 @@ void KeepKeyboardFrom(TopWindow* leaving) {
   }
 }
 
+// A window that leaves the screen takes the keyboard with it, whether it had
+// it or had only been asked for: the X server then hands the keyboard to no
+// window of the program (it reverts to the pointer's root), and what it
+// reports of the window gone is never read. Until the display asks for
+// another window, the screen's focus is no one's, so the window that the
+// window system activates next is asked for again even if it had the
+// keyboard before the one that left.
+void ForgetScreenFocus(HWND window) {
+  if (screenFocus != window && requestedFocus != window) return;
+  screenFocus = nullptr;
+  requestedFocus = nullptr;
+}
+
 // A child's change shows in its top-level window.
 void RedrawTopOf(HWND window) {
   if (TopWindow* top = TopWindowOf(TopLevelOf(window))) top->redraw();
@@ -299,8 +312,7 @@ void FltkWindowDestroyed(HWND window) {
   }
   topWindows.erase(window);
   if (lastActive == window) lastActive = nullptr;
-  if (screenFocus == window) screenFocus = nullptr;
-  if (requestedFocus == window) requestedFocus = nullptr;
+  ForgetScreenFocus(window);
   top->Forget();
   top->hide();
   KeepKeyboardFrom(top);
@@ -322,6 +334,7 @@ void FltkWindowShown(HWND window, bool visible) {
     top->redraw();
   } else {
     top->hide();
+    ForgetScreenFocus(window);
     KeepKeyboardFrom(top);
   }
 }

@@ -11,7 +11,8 @@
 # - The report box of a timed run gets the keyboard when it appears (Enter
 #   closes it without the mouse over it) and only it shows an active caption;
 #   with a window manager Alt+Tab goes between the two windows, the active
-#   caption with it, and Alt+F4 closes the box, not the dialog.
+#   caption with it, and Alt+F4 closes the box, not the dialog. A box that a
+#   click activates and closes at once hands the keyboard back to the dialog.
 #
 # Usage: desktop_window.sh <path of the casebench program> [openbox|bare]
 set -euo pipefail
@@ -131,6 +132,30 @@ xdotool key Return
 eventually 3 boxGone || fail "Enter did not reach the report box"
 eventually 3 captionActive "$left" "$top" || fail "the dialog is not active again"
 
+# --- a report box activated by a click hands the keyboard back as it closes ---
+# The box is dragged off the dialog, the dialog's caption clicked, then the
+# box's close box: the click activates the box and closes it at once, and the
+# keyboard goes back to the dialog (Esc ends the program) with the mouse
+# over no window of the program.
+clickAt 204 21
+box=$(awaitWindow Information) || fail "no report box the last time"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove $((X + 60)) $((Y + frame + 8)) mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove $((X + 60)) $((Y + frame + 8 + (height + 10) * step / 6))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$box")"
+[ "$Y" -ge $((top + height)) ] || fail "the report box was not dragged below the dialog"
+xdotool mousemove $((left + 40)) $((top + frame + 8)) click 1
+eventually 3 captionActive "$left" "$top" || fail "a click on the caption did not activate the dialog"
+xdotool mousemove $((X + WIDTH - frame - 2 - 8)) $((Y + frame + 9)) click 1
+eventually 3 boxGone || fail "the close box did not close the report box"
+eventually 3 captionActive "$left" "$top" || fail "the dialog is not active after the close box"
+xdotool mousemove 1 $((768 - 2))
 xdotool key Escape
-expectExit "Esc"
+expectExit "Esc after a clicked report box closed"
 echo "PASS ($mode)"

@@ -217,12 +217,8 @@ eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + WIDTH - frame - 2 - 8)) $((Y + frame + captionHeight / 2)) click 1
 sleep 0.5
 [ -z "$(visibleWindow Information)" ] || fail "the close box did not close the first report box"
-# Windows hands the keyboard back to the dialog as the box goes; the Linux
-# program's display does not always do so yet after a box that was activated
-# by a click, so a click on the dialog's caption gives it the keyboard.
-xdotool mousemove $((left + frame + 40)) $((top + frame + captionHeight / 2)) click 1
-sleep 0.3
-# Alt+R runs m&ROT13, timed as well.
+# The keyboard is the dialog's again as the box goes: Alt+R runs m&ROT13,
+# timed as well.
 xdotool mousemove $((left + WIDTH / 2)) $((top + captionHeight / 2))
 xdotool key alt+r
 timeout 10 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null ||
