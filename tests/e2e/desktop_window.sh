@@ -33,28 +33,7 @@ isActiveBlue() {
 captionActive() { shot; isActiveBlue $(($1 + 30)) $(($2 + frame + 1)); }
 boxGone() { [ -z "$(visibleWindow Information)" ]; }
 
-# What the result box (control 132 at 5,59 160x30) shows, as an image.
-resultShot() {
-  import -window root -crop \
-    "$((130 * baseX / 4))x$((24 * baseY / 8))+$(($(pixelX 5) + 3))+$(($(pixelY 59) + 3))" \
-    "$workdir/$1.png"
-}
-darkest() { convert "$workdir/$1.png" -colorspace Gray -format '%[fx:minima]' info:; }
-same() { [ "$(compare -metric AE "$workdir/$1.png" "$workdir/$2.png" null: 2>&1)" = 0 ]; }
-hasText() { awk "BEGIN { exit !($(darkest "$1") < 0.5) }"; }
 differs() { ! same "$1" "$2"; }
-# The program takes its time on a busy machine: look again for a while until
-# the result box shows what the condition (a command on the shot) wants.
-awaitResult() {
-  local name=$1 what=$2
-  shift 2
-  for _ in $(seq 50); do
-    resultShot "$name"
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what"
-}
 
 startScreen 96
 [ "$mode" = openbox ] && startWindowManager

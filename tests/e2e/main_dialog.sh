@@ -22,34 +22,9 @@ if [ "${1:-}" = --on-this-screen ]; then
   shift
 fi
 program=("$@")
-caption='Vantrel asm ANSI String handling routines'
+source "$(dirname "$0")/screen.sh"
 
-workdir=$(mktemp -d)
-xvfbPid=
-programPid=
-cleanup() {
-  [ -n "$programPid" ] && kill "$programPid" 2>/dev/null || true
-  [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# A screen of our own, on the first free display number.
-if $ownScreen; then
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
-  xvfbPid=$!
-  for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$workdir/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$workdir/display")"
-fi
+if $ownScreen; then startScreen 96; fi
 [ -n "${DISPLAY:-}" ] || fail "no screen: DISPLAY is not set"
 
 # Measures the dialog's frame and caption in pixels on the screen, from a
@@ -106,60 +81,15 @@ start() {
   xdotool mousemove $((left + WIDTH / 2)) $((top + captionHeight / 2))
 }
 
-# Screen position of a point in dialog units of the client area.
-pixelX() { echo $((left + frame + $1 * baseX / 4)); }
-pixelY() { echo $((top + frame + captionHeight + $1 * baseY / 8)); }
-
 # Clicks the middle of a control given by its dialog-unit rectangle.
 clickControl() {
   xdotool mousemove "$(pixelX $(($1 + $3 / 2)))" "$(pixelY $(($2 + $4 / 2)))" click 1
   sleep 0.3
 }
-clickCheckBox() {  # the square at the left end of the check box
-  xdotool mousemove "$(($(pixelX 242) + 6))" "$(pixelY 67)" click 1
-  sleep 0.3
-}
-
-# Waits for the program to end and checks its exit code.
-expectExit() {
-  for _ in $(seq 100); do
-    kill -0 "$programPid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$programPid" 2>/dev/null && fail "$1: the program did not end"
-  local code=0
-  wait "$programPid" || code=$?
-  programPid=
-  [ "$code" -eq 0 ] || fail "$1: exit code $code"
-}
-
-visibleWindow() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 reportBoxes() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null | grep -c . || true; }
 
-# What the result box (control 132 at 5,59 160x30) shows, as an image file.
 haveImport=false
 command -v import >/dev/null && command -v convert >/dev/null && haveImport=true
-resultShot() {
-  local x y w h
-  x=$(( $(pixelX 5) + 3 )); y=$(( $(pixelY 59) + 3 ))
-  w=$(( 160 * baseX / 4 - 24 )); h=$(( 30 * baseY / 8 - 6 ))
-  import -window root -crop "${w}x$h+$x+$y" "$workdir/$1.png"
-}
-darkest() { convert "$workdir/$1.png" -colorspace Gray -format '%[fx:minima]' info:; }
-same() { [ "$(compare -metric AE "$workdir/$1.png" "$workdir/$2.png" null: 2>&1)" = 0 ]; }
-# The program takes its time on a busy machine: look again for up to 5 seconds
-# until the result box shows what `test` (a shell command on shot $1) wants.
-awaitResult() {
-  local name=$1 what=$2
-  shift 2
-  for _ in $(seq 50); do
-    resultShot "$name"
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what"
-}
-hasText() { awk "BEGIN { exit !($(darkest "$1") < 0.5) }"; }
 differsFrom() {  # shot $1 differs from every other one named
   local shot=$1
   shift

@@ -2,8 +2,9 @@
 # program started on it, the dialog's place and size measured, and positions
 # in dialog units turned into screen pixels. Sourced, not run.
 #
-# Before sourcing set `program` (the program's path). Afterwards `fail` ends the
-# script with a message, and everything started is stopped when it exits.
+# Before sourcing set `program` (the program's path; startProgram starts it).
+# Afterwards `fail` ends the script with a message, and everything started is
+# stopped when it exits.
 
 caption='Vantrel asm ANSI String handling routines'
 frame=3  # the dialog frame, in pixels at every DPI
@@ -171,4 +172,28 @@ stableWindowShot() {
     [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ] && return 0
     cp "$2" "$previous"
   done
+}
+
+# What the result box (at 5,59 160x30 dialog units) shows inside its edge,
+# left of its scroll bar, as the image file $workdir/$1.png.
+resultShot() {
+  local x y w h
+  x=$(( $(pixelX 5) + 3 )); y=$(( $(pixelY 59) + 3 ))
+  w=$(( 160 * baseX / 4 - 24 )); h=$(( 30 * baseY / 8 - 6 ))
+  import -window root -crop "${w}x$h+$x+$y" "$workdir/$1.png"
+}
+darkest() { convert "$workdir/$1.png" -colorspace Gray -format '%[fx:minima]' info:; }
+same() { [ "$(compare -metric AE "$workdir/$1.png" "$workdir/$2.png" null: 2>&1)" = 0 ]; }
+hasText() { awk "BEGIN { exit !($(darkest "$1") < 0.5) }"; }
+# The program takes its time on a busy machine: look again for up to 5 seconds
+# until the result box shows what the condition (a command on shot $1) wants.
+awaitResult() {
+  local name=$1 what=$2
+  shift 2
+  for _ in $(seq 50); do
+    resultShot "$name"
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "$what"
 }
