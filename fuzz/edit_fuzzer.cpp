@@ -134,10 +134,21 @@ bool IsMovementKey(WPARAM key) {
   }
 }
 
+// A text pasted into itself doubles each time; past this length an input
+// ends, so that one input costs milliseconds, not minutes of laying out
+// megabytes.
+constexpr std::size_t kLongestText = 64 * 1024;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in{data, size};
+  // Each input starts with an empty clipboard, so that it does the same
+  // whatever ran before it.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
   std::uint8_t flags = in.Byte();
   DWORD style = WS_CHILD | WS_VISIBLE;
   if (flags & 0x01) style |= ES_MULTILINE;
@@ -162,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool shift = false, control = false;
   SetKeys(false, false);
 
-  for (int step = 0; step < 256 && in.More(); ++step) {
+  for (int step = 0; step < 256 && in.More() && model.size() <= kLongestText; ++step) {
     bool readOnly = (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) != 0;
     long long limit = static_cast<DWORD>(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
     Selection selection = SelectionOf(edit);
