@@ -82,8 +82,9 @@ struct MessageBoxCall {
 };
 // While on, every MessageBoxA records its call, shows its box, runs
 // `whileOpen` with the box window (if not NULL; it may post input to any
-// window), serves the queue until it is empty and then presses the box's OK
-// button. Off (the default), a box waits for real input.
+// window), serves the queue until it is empty (or for at most 10,000
+// messages, since input that posts itself again never empties it) and then
+// presses the box's OK button. Off (the default), a box waits for real input.
 void AnswerMessageBoxes(void (*whileOpen)(HWND box));
 void StopAnsweringMessageBoxes();
 // The calls recorded while answering, oldest first.

@@ -173,6 +173,12 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
   return box;
 }
 
+// How many messages an answered box serves before it is answered. Input can
+// post itself again without end (a dialog whose default id names a multiline
+// box without ES_WANTRETURN passes Enter on to that box, which passes it on
+// again), so the queue need not ever be empty.
+constexpr int kMostServedBeforeAnswer = 10000;
+
 // One turn of the box's loop; false when the queue was empty.
 bool ServeOneMessage(HWND box, BoxState& state) {
   MSG msg;
@@ -213,12 +219,16 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (answering) {
     recordedCalls.push_back({owner, text, caption, type, 0});
     if (answerAction) answerAction(box);
-    while (!state.done && IsWindow(box) && ServeOneMessage(box, state)) {
-    }
+    auto serveQueue = [&] {
+      for (int served = 0; served < kMostServedBeforeAnswer && !state.done && IsWindow(box) &&
+                           ServeOneMessage(box, state);
+           ++served) {
+      }
+    };
+    serveQueue();
     if (!state.done && IsWindow(box)) {
       PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-      while (!state.done && IsWindow(box) && ServeOneMessage(box, state)) {
-      }
+      serveQueue();
     }
     if (!state.done) {
       state.done = true;

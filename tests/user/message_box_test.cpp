@@ -222,6 +222,32 @@ TEST_F(MessageBoxTest, AnOwnerIsDisabledWhileTheBoxIsOpen) {
   DestroyWindow(ownerWindow);
 }
 
+// A dialog whose default id names its own multiline box: Enter in the box
+// goes on to the "default button", the box itself, which passes it on again
+// without end (a probe under Wine served 1,000 messages, 500 of them that
+// Enter). The queue is never empty; the answered box is answered all the
+// same, and the stream of Enter keys goes on.
+TEST_F(MessageBoxTest, InputThatPostsItselfAgainDoesNotKeepTheBoxOpen) {
+  HWND button;
+  HWND other = MakeOtherDialog(&button);
+  HWND enterBox = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 5, 30, 60,
+                                  20, other, reinterpret_cast<HMENU>(111), nullptr, nullptr);
+  SendMessageA(other, DM_SETDEFID, 111, 0);
+  SetFocus(enterBox);
+  MSG msg{enterBox, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  ASSERT_TRUE(IsDialogMessageA(other, &msg));
+  testing_hooks::AnswerMessageBoxes(nullptr);
+  EXPECT_EQ(MessageBoxA(nullptr, "text", "Information", MB_OK), IDOK);
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, enterBox);
+  // The key or the character that TranslateMessage made of it.
+  EXPECT_TRUE(msg.message == WM_KEYDOWN || msg.message == WM_CHAR) << msg.message;
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_RETURN));
+  DestroyWindow(other);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
 TEST_F(MessageBoxTest, QuitEndsTheBoxAndIsLeftForTheCaller) {
   testing_hooks::AnswerMessageBoxes([](HWND) { PostQuitMessage(5); });
   EXPECT_EQ(MessageBoxA(nullptr, "text", "Information", MB_OK), IDOK);
