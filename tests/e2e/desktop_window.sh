@@ -46,12 +46,7 @@ xprop -id "$dialog" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the dialog ski
 
 # --- moved by the caption, it acts at the new place ---
 fromLeft=$left fromTop=$top
-xdotool mousemove $((left + 150)) $((top + frame + 8)) mousedown 1
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove $((left + 150 - 20 * step)) $((top + frame + 8 - 15 * step))
-  sleep 0.05
-done
-xdotool mouseup 1
+drag $((left + 150)) $((top + frame + 8)) -120 -90
 movedBy() { placeDialog; [ "$left" -eq $((fromLeft + $1)) ] && [ "$top" -eq $((fromTop + $2)) ]; }
 eventually 5 movedBy -120 -90 ||
   fail "dragging the caption by -120,-90 moved the dialog from $fromLeft,$fromTop to $left,$top"
@@ -120,12 +115,7 @@ clickAt 204 21
 box=$(awaitWindow Information) || fail "no report box the last time"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$box")"
-xdotool mousemove $((X + 60)) $((Y + frame + 8)) mousedown 1
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove $((X + 60)) $((Y + frame + 8 + (height + 10) * step / 6))
-  sleep 0.05
-done
-xdotool mouseup 1
+drag $((X + 60)) $((Y + frame + 8)) 0 $((height + 10))
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$box")"
 [ "$Y" -ge $((top + height)) ] || fail "the report box was not dragged below the dialog"

@@ -114,6 +114,16 @@ clickCheckBox() {  # the square at the left end of the check box (242,60 65x14)
   xdotool mousemove "$(($(pixelX 242) + 6))" "$(pixelY 67)" click 1
   sleep 0.3
 }
+# Drags with the left button from x,y by dx,dy in six steps, as a hand does.
+drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 step
+  xdotool mousemove "$x" "$y" mousedown 1
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((x + dx * step / 6)) $((y + dy * step / 6))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
 visibleWindow() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 awaitWindow() {  # name; prints the window
   timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1

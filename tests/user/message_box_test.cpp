@@ -243,9 +243,7 @@ TEST_F(MessageBoxTest, InputThatPostsItselfAgainDoesNotKeepTheBoxOpen) {
   // The key or the character that TranslateMessage made of it.
   EXPECT_TRUE(msg.message == WM_KEYDOWN || msg.message == WM_CHAR) << msg.message;
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_RETURN));
-  DestroyWindow(other);
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  DestroyWindow(other);  // the fixture drains what is left of the stream
 }
 
 TEST_F(MessageBoxTest, QuitEndsTheBoxAndIsLeftForTheCaller) {
