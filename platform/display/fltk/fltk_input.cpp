@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/display/fltk_display.h"
+#include "platform/display/fltk/fltk_display.h"
 
 namespace fltk_display {
 

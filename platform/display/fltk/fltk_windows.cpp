@@ -27,8 +27,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/display/fltk_clipboard.h"
-#include "platform/display/fltk_display.h"
+#include "platform/display/fltk/fltk_clipboard.h"
+#include "platform/display/fltk/fltk_display.h"
 
 namespace fltk_display {
 

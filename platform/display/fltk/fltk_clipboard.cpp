@@ -8,7 +8,7 @@
 //
 // Relies on FLTK 1.3 (Fl::copy, Fl::paste and the FL_PASTE event) and on a
 // window of the program being shown, through which X delivers the answer.
-#include "platform/display/fltk_clipboard.h"
+#include "platform/display/fltk/fltk_clipboard.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "platform/display/fltk_display.h"
+#include "platform/display/fltk/fltk_display.h"
 
 namespace fltk_display {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/display/fltk_display.h"
+#include "platform/display/fltk/fltk_display.h"
 
 namespace fltk_display {
 
