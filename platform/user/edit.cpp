@@ -55,7 +55,7 @@
 // EM_SETHANDLE/EM_GETHANDLE and context menus.
 //
 // Relies on: the window system's control-data slot (controls.h), freed on
-// WM_NCDESTROY; its fonts and the display's text measurement
+// WM_NCDESTROY; its line layout (edit_layout.h), the fonts and the display's text measurement
 // (window_system.h) for line breaking and caret placement; the clipboard.
 #include <algorithm>
 #include <cstring>
@@ -64,6 +64,7 @@
 #include <vector>
 
 #include "platform/user/controls.h"
+#include "platform/user/edit_layout.h"
 #include "platform/user/window_system.h"
 #include "platform/win32.h"
 
@@ -76,14 +77,6 @@ constexpr DisplayFontMetrics kFallbackMetrics = {8, 16};
 // Alt held with a key: the context code of the key message's lParam.
 constexpr LPARAM kAltDown = 0x20000000;
 
-// One visual line: [start, end) is shown, next is where the following line
-// starts (after the CR LF of a hard break; equal to end for a wrapped line).
-struct Line {
-  int start;
-  int end;
-  int next;
-};
-
 // The one level of undo: the `inserted` bytes at `position` replaced
 // `removed`. Undoing puts `removed` back in their place.
 struct UndoRecord {
@@ -91,16 +84,6 @@ struct UndoRecord {
   int inserted = 0;
   std::string removed;
   bool Empty() const { return inserted == 0 && removed.empty(); }
-};
-
-// The visual lines and what they were laid out for.
-struct LayoutCache {
-  std::vector<Line> lines;
-  bool valid = false;
-  bool multiline = false;
-  bool wrap = false;
-  int width = 0;
-  DisplayFontMetrics metrics{0, 0};
 };
 
 struct EditState {
@@ -117,7 +100,7 @@ struct EditState {
   HFONT font;
   HWND notifyTarget;  // the window the box was created with
   UndoRecord undo;
-  LayoutCache layout;
+  EditLayout layout;
 };
 
 DWORD Style(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
@@ -134,15 +117,6 @@ DisplayFontMetrics Metrics(const EditState* state) {
   return font ? font->metrics : kFallbackMetrics;
 }
 
-struct Measure {
-  DisplayFontMetrics metrics;
-  const std::string* text;
-  int Width(int start, int count) const {
-    if (count <= 0) return 0;
-    return CurrentDisplay().MeasureText(metrics, text->data() + start, count);
-  }
-};
-
 RECT Client(HWND window) {
   RECT client{0, 0, 0, 0};
   GetClientRect(window, &client);
@@ -155,193 +129,35 @@ int VisibleLines(HWND window, const EditState* state) {
   return std::max(1, static_cast<int>(client.bottom - client.top) / height);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsBreak(char c) { return c == '\r' || c == '\n'; }
-bool IsWordChar(char c) { return !IsBlank(c) && !IsBreak(c); }
-
-// The end of the longest part of [start, end) that fits in `width`: found
-// by doubling and then halving its length, so that no more than about the
-// line itself is ever measured, however long the rest of the text.
-int LongestFit(const Measure& measure, int start, int end, int width) {
-  int fits = start;
-  int overflows = end + 1;
-  for (int step = 1;; step *= 2) {
-    int probe = std::min(end, start + step);
-    if (measure.Width(start, probe - start) > width) {
-      overflows = probe;
-      break;
-    }
-    fits = probe;
-    if (probe == end) return end;
-  }
-  while (overflows - fits > 1) {
-    int middle = fits + (overflows - fits) / 2;
-    if (measure.Width(start, middle - start) <= width)
-      fits = middle;
-    else
-      overflows = middle;
-  }
-  return fits;
-}
-
-// How lines are made: hard breaks in a multiline box, and with `wrap` the
-// breaks at word boundaries that keep each line within `width`.
-struct LineMaker {
-  Measure measure;
-  bool multiline;
-  bool wrap;
-  int width;
-
-  // The hard line that holds `start`: where it ends and where the next begins.
-  void HardLine(int start, int* end, int* next) const {
-    const std::string& text = *measure.text;
-    int length = static_cast<int>(text.size());
-    std::size_t found = multiline ? text.find("\r\n", static_cast<std::size_t>(start)) : std::string::npos;
-    *end = found == std::string::npos ? length : static_cast<int>(found);
-    *next = found == std::string::npos ? length : *end + 2;
-  }
-
-  // The visual line that starts at `start`, inside the hard line that ends at
-  // `end`: broken after the blanks that follow the last word that fits; a
-  // word wider than the box is cut where it overflows.
-  Line LineAt(int start, int end, int next) const {
-    if (!wrap) return {start, end, next};
-    const std::string& text = *measure.text;
-    int fit = LongestFit(measure, start, end, width);
-    if (fit >= end) return {start, end, next};
-    int cut = fit;
-    if (!IsBlank(text[fit])) {
-      while (cut > start && !IsBlank(text[cut - 1])) --cut;
-      if (cut == start) cut = std::max(fit, start + 1);  // one long word
-    }
-    while (cut < end && IsBlank(text[cut])) ++cut;  // blanks hang at the line end
-    if (cut >= end) return {start, end, next};
-    return {start, cut, cut};
-  }
-
-  // Appends the lines from `start` on to `lines`. Given the `old` lines,
-  // stops as soon as the next line would start, at `settled` or later, where
-  // one of them (from `from` on) starts once moved by `shift`: from there on
-  // the old lines hold as they are, moved. Returns the index of that old
-  // line (the count of old lines when none was reached).
-  std::size_t Lay(int start, std::vector<Line>& lines, const std::vector<Line>* old = nullptr,
-                  std::size_t from = 0, int shift = 0, int settled = 0) const {
-    int length = static_cast<int>(measure.text->size());
-    int hardEnd = -1, hardNext = -1;
-    for (;;) {
-      if (old != nullptr && start >= settled) {
-        while (from < old->size() && (*old)[from].start + shift < start) ++from;
-        if (from < old->size() && (*old)[from].start + shift == start) return from;
-      }
-      if (start > hardEnd) HardLine(start, &hardEnd, &hardNext);
-      Line line = LineAt(start, hardEnd, hardNext);
-      lines.push_back(line);
-      if (line.end == length && line.next == length) return old ? old->size() : 0;
-      start = line.next;
-    }
-  }
-};
-
-LineMaker MakerFor(HWND window, const EditState* state, const std::string& text) {
+EditLineMaker MakerFor(HWND window, const EditState* state, const std::string& text) {
   DWORD style = Style(window);
   RECT client = Client(window);
   int width = static_cast<int>(client.right - client.left);
   bool multiline = (style & ES_MULTILINE) != 0;
-  return LineMaker{Measure{Metrics(state), &text}, multiline,
-                   multiline && !(style & ES_AUTOHSCROLL) && width > 0, width};
+  return EditLineMaker{EditMeasure{Metrics(state), &text}, multiline,
+                       multiline && !(style & ES_AUTOHSCROLL) && width > 0, width};
 }
 
 // The lines of any text as the box would show them.
-std::vector<Line> Layout(HWND window, const EditState* state, const std::string& text) {
-  std::vector<Line> lines;
+std::vector<EditLine> Layout(HWND window, const EditState* state, const std::string& text) {
+  std::vector<EditLine> lines;
   MakerFor(window, state, text).Lay(0, lines);
   return lines;
 }
 
-bool SameMetrics(const DisplayFontMetrics& a, const DisplayFontMetrics& b) {
-  return a.averageWidth == b.averageWidth && a.height == b.height;
-}
-
 // The box's own lines, laid out again only when the text was set anew or the
 // box's width, font or line style changed since.
-const std::vector<Line>& Lines(HWND window, EditState* state) {
-  LayoutCache& cache = state->layout;
-  LineMaker maker = MakerFor(window, state, state->text);
-  if (!cache.valid || cache.multiline != maker.multiline || cache.wrap != maker.wrap ||
-      (maker.wrap && cache.width != maker.width) || !SameMetrics(cache.metrics, maker.measure.metrics)) {
-    cache.valid = false;
-    cache.lines.clear();
-    maker.Lay(0, cache.lines);
-    cache.multiline = maker.multiline;
-    cache.wrap = maker.wrap;
-    cache.width = maker.width;
-    cache.metrics = maker.measure.metrics;
-    cache.valid = true;
-  }
-  return cache.lines;
-}
-
-// The visual line that shows `position`: at a wrap point, the later line.
-int LineOf(const std::vector<Line>& lines, int position) {
-  auto after = std::upper_bound(lines.begin(), lines.end(), position,
-                                [](int value, const Line& line) { return value < line.start; });
-  return std::max(0, static_cast<int>(after - lines.begin()) - 1);
+const std::vector<EditLine>& Lines(HWND window, EditState* state) {
+  return CurrentLines(state->layout, MakerFor(window, state, state->text));
 }
 
 // Brings the lines up to date after [start, oldEnd) of the text became
-// [start, newEnd): from the line before the change on, until the old lines
-// fit on again.
+// [start, newEnd).
 void UpdateLines(HWND window, EditState* state, int start, int oldEnd, int newEnd) {
-  LayoutCache& cache = state->layout;
-  if (!cache.valid) return;
-  try {
-    std::vector<Line>& lines = cache.lines;
-    std::size_t first = static_cast<std::size_t>(LineOf(lines, start));
-    // The line before may take up a word that the change shortened.
-    if (first > 0 && lines[first - 1].next == lines[first - 1].end) --first;
-    int shift = newEnd - oldEnd;
-    std::vector<Line> fresh;
-    LineMaker maker = MakerFor(window, state, state->text);
-    std::size_t kept = maker.Lay(lines[first].start, fresh, &lines, first, shift, newEnd);
-    for (std::size_t i = kept; i < lines.size(); ++i) {
-      lines[i].start += shift;
-      lines[i].end += shift;
-      lines[i].next += shift;
-    }
-    // Lines [first, kept) give way to the fresh ones.
-    std::size_t common = std::min(kept - first, fresh.size());
-    std::copy(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(common),
-              lines.begin() + static_cast<std::ptrdiff_t>(first));
-    auto at = lines.begin() + static_cast<std::ptrdiff_t>(first + common);
-    if (fresh.size() > common)
-      lines.insert(at, fresh.begin() + static_cast<std::ptrdiff_t>(common), fresh.end());
-    else
-      lines.erase(at, lines.begin() + static_cast<std::ptrdiff_t>(kept));
-  } catch (const std::bad_alloc&) {
-    cache.valid = false;
-  }
+  UpdateLayout(state->layout, MakerFor(window, state, state->text), start, oldEnd, newEnd);
 }
 
 void InvalidateLines(EditState* state) { state->layout.valid = false; }
-
-// The position in `line` whose distance from the line start is nearest to x
-// pixels; the left one on a tie.
-int PositionAtX(const Measure& measure, const Line& line, int x) {
-  int low = line.start, high = line.end;
-  while (low < high) {  // the first position at or right of x
-    int middle = low + (high - low) / 2;
-    if (measure.Width(line.start, middle - line.start) < x)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  if (low > line.start) {
-    int right = measure.Width(line.start, low - line.start) - x;
-    int left = x - measure.Width(line.start, low - 1 - line.start);
-    if (left <= right) return low - 1;
-  }
-  return low;
-}
 
 int PreviousPosition(const EditState* state, int position) {
   if (position <= 0) return 0;
@@ -362,17 +178,17 @@ int NextPosition(const EditState* state, int position) {
 int WordRight(const EditState* state, int position) {
   const std::string& text = state->text;
   int length = Length(state);
-  if (position < length && IsBreak(text[position])) return NextPosition(state, position);
-  while (position < length && IsWordChar(text[position])) ++position;
-  while (position < length && IsBlank(text[position])) ++position;
+  if (position < length && IsEditBreak(text[position])) return NextPosition(state, position);
+  while (position < length && IsEditWordChar(text[position])) ++position;
+  while (position < length && IsEditBlank(text[position])) ++position;
   return position;
 }
 
 int WordLeft(const EditState* state, int position) {
   const std::string& text = state->text;
-  if (position > 0 && IsBreak(text[position - 1])) return PreviousPosition(state, position);
-  while (position > 0 && IsBlank(text[position - 1])) --position;
-  while (position > 0 && IsWordChar(text[position - 1])) --position;
+  if (position > 0 && IsEditBreak(text[position - 1])) return PreviousPosition(state, position);
+  while (position > 0 && IsEditBlank(text[position - 1])) --position;
+  while (position > 0 && IsEditWordChar(text[position - 1])) --position;
   return position;
 }
 
@@ -394,7 +210,7 @@ void ScrollTo(HWND window, EditState* state, long long firstLine) {
 
 void ScrollCaretIntoView(HWND window, EditState* state) {
   if (!IsMultiline(window)) return;
-  const std::vector<Line>& lines = Lines(window, state);
+  const std::vector<EditLine>& lines = Lines(window, state);
   int line = LineOf(lines, state->caret);
   int visible = VisibleLines(window, state);
   int first = state->firstVisibleLine;
@@ -451,7 +267,7 @@ bool Fits(HWND window, const EditState* state, const std::string& text) {
   if (IsMultiline(window))
     return static_cast<int>(Layout(window, state, text).size()) <= VisibleLines(window, state);
   RECT client = Client(window);
-  Measure measure{Metrics(state), &text};
+  EditMeasure measure{Metrics(state), &text};
   return measure.Width(0, static_cast<int>(text.size())) <= client.right - client.left;
 }
 
@@ -674,8 +490,8 @@ void PassEnterToDefaultButton(HWND window) {
 }
 
 void MoveLines(HWND window, EditState* state, int delta, bool extend) {
-  const std::vector<Line>& lines = Lines(window, state);
-  Measure measure{Metrics(state), &state->text};
+  const std::vector<EditLine>& lines = Lines(window, state);
+  EditMeasure measure{Metrics(state), &state->text};
   int current = LineOf(lines, state->caret);
   int x = measure.Width(lines[current].start, state->caret - lines[current].start);
   int target = std::clamp(current + delta, 0, static_cast<int>(lines.size()) - 1);
@@ -717,8 +533,8 @@ void KeyDown(HWND window, EditState* state, WPARAM key) {
       if (control || !multiline) {
         position = key == VK_HOME ? 0 : Length(state);
       } else {
-        const std::vector<Line>& lines = Lines(window, state);
-        const Line& line = lines[LineOf(lines, state->caret)];
+        const std::vector<EditLine>& lines = Lines(window, state);
+        const EditLine& line = lines[LineOf(lines, state->caret)];
         position = key == VK_HOME ? line.start : line.end;
       }
       MoveCaret(window, state, position, shift);
@@ -737,7 +553,7 @@ void KeyDown(HWND window, EditState* state, WPARAM key) {
       } else if (IsReadOnly(window)) {
       } else if (control && !shift && !selected) {
         // Ctrl+Delete takes the rest of the line.
-        const std::vector<Line>& lines = Lines(window, state);
+        const std::vector<EditLine>& lines = Lines(window, state);
         DeleteRange(window, state, state->caret, std::max(state->caret, lines[LineOf(lines, state->caret)].end));
       } else {
         // Shift+Delete without a selection deletes backwards, as Backspace does.
@@ -811,8 +627,8 @@ void Character(HWND window, EditState* state, BYTE character) {
 // --- mouse -------------------------------------------------------------------------
 
 int PositionFromPoint(HWND window, EditState* state, LPARAM point) {
-  const std::vector<Line>& lines = Lines(window, state);
-  Measure measure{Metrics(state), &state->text};
+  const std::vector<EditLine>& lines = Lines(window, state);
+  EditMeasure measure{Metrics(state), &state->text};
   int line = 0;
   if (IsMultiline(window)) {
     int y = GET_Y_LPARAM(point);
@@ -828,9 +644,9 @@ int PositionFromPoint(HWND window, EditState* state, LPARAM point) {
 void SelectWordAt(HWND window, EditState* state, int position) {
   const std::string& text = state->text;
   int start = position, end = position;
-  while (start > 0 && IsWordChar(text[start - 1])) --start;
-  while (end < Length(state) && IsWordChar(text[end])) ++end;
-  while (end < Length(state) && IsBlank(text[end])) ++end;
+  while (start > 0 && IsEditWordChar(text[start - 1])) --start;
+  while (end < Length(state) && IsEditWordChar(text[end])) ++end;
+  while (end < Length(state) && IsEditBlank(text[end])) ++end;
   SetSelection(window, state, start, end);
 }
 
@@ -851,22 +667,22 @@ void Wheel(HWND window, EditState* state, int delta) {
 // --- queries -------------------------------------------------------------------------
 
 LRESULT LineLength(HWND window, EditState* state, WPARAM wParam) {
-  const std::vector<Line>& lines = Lines(window, state);
+  const std::vector<EditLine>& lines = Lines(window, state);
   int position = static_cast<int>(wParam);
   if (position == -1) {
     // The unselected characters on the lines that hold the selection.
-    const Line& first = lines[LineOf(lines, SelectionStart(state))];
-    const Line& last = lines[LineOf(lines, SelectionEnd(state))];
+    const EditLine& first = lines[LineOf(lines, SelectionStart(state))];
+    const EditLine& last = lines[LineOf(lines, SelectionEnd(state))];
     return (SelectionStart(state) - first.start) + std::max(0, last.end - SelectionEnd(state));
   }
   if (position < 0 || position > Length(state)) return 0;
-  const Line& line = lines[LineOf(lines, position)];
+  const EditLine& line = lines[LineOf(lines, position)];
   return line.end - line.start;
 }
 
 LRESULT GetLine(HWND window, EditState* state, WPARAM wParam, LPARAM lParam) {
   if (lParam == 0) return 0;
-  const std::vector<Line>& lines = Lines(window, state);
+  const std::vector<EditLine>& lines = Lines(window, state);
   int index = IsMultiline(window) ? static_cast<int>(wParam) : 0;
   if (index < 0 || index >= static_cast<int>(lines.size())) return 0;
   char* buffer = reinterpret_cast<char*>(lParam);
@@ -1094,7 +910,7 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
       return static_cast<LRESULT>(Lines(window, state).size());
 
     case EM_LINEINDEX: {
-      const std::vector<Line>& lines = Lines(window, state);
+      const std::vector<EditLine>& lines = Lines(window, state);
       int line = static_cast<int>(wParam);
       if (line == -1) line = LineOf(lines, state->caret);
       if (line < 0 || line >= static_cast<int>(lines.size())) return -1;
@@ -1102,7 +918,7 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
     }
 
     case EM_LINEFROMCHAR: {
-      const std::vector<Line>& lines = Lines(window, state);
+      const std::vector<EditLine>& lines = Lines(window, state);
       int position = static_cast<int>(wParam);
       if (position == -1) position = SelectionStart(state);
       if (position < 0 || position > Length(state)) position = Length(state);
