@@ -2,11 +2,13 @@
 // units and MapDialogRect, the default dialog procedure, the tab order and the
 // keyboard interface of IsDialogMessageA (Tab, Shift+Tab, arrows, Esc, Enter,
 // mnemonics). Relies on the window registry and message queue of the window
-// system and on the fonts' metrics from the display.
+// system and on the fonts' metrics from the display; templates are read by
+// dialog_template_reader.h.
 #include <cstring>
 #include <unordered_map>
 
 #include "platform/codepage.h"
+#include "platform/user/dialog_template_reader.h"
 #include "platform/user/window_system.h"
 
 namespace {
@@ -278,153 +280,6 @@ void HandleEnter(HWND dialog) {
   HWND control = GetDlgItem(dialog, id);
   if (control != nullptr && !IsWindowEnabled(control)) return;
   SendCommand(dialog, id);
-}
-
-// A dialog template as it lies in memory: WORDs and DWORDs in the machine's
-// order, texts in UTF-16, each item starting on a DWORD boundary.
-struct TemplateReader {
-  const BYTE* at;
-
-  WORD Peek(std::size_t index = 0) const {
-    WORD value;
-    std::memcpy(&value, at + index * sizeof value, sizeof value);
-    return value;
-  }
-  WORD Word() {
-    WORD value = Peek();
-    at += sizeof value;
-    return value;
-  }
-  short Short() { return static_cast<short>(Word()); }
-  DWORD DoubleWord() {
-    DWORD value;
-    std::memcpy(&value, at, sizeof value);
-    at += sizeof value;
-    return value;
-  }
-  void AlignToDoubleWord() {
-    at += (4 - reinterpret_cast<std::uintptr_t>(at) % 4) % 4;
-  }
-  // Template texts are UTF-16; the window system keeps texts in the code
-  // page, as an ANSI program reads them back ('?' for a character the code
-  // page lacks).
-  std::string Text() {
-    std::string text;
-    for (WORD unit = Word(); unit != 0; unit = Word()) {
-      char32_t character = unit;
-      WORD next = Peek();
-      if (unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
-        Word();
-        character = 0x10000 + ((character - 0xD800) << 10) + (next - 0xDC00);
-      }
-      text.push_back(static_cast<char>(UnicodeToCodePage(character)));
-    }
-    return text;
-  }
-};
-
-// A menu, class or title field: nothing, 0xFFFF and a number, or a text.
-struct TemplateField {
-  bool present = false;
-  WORD ordinal = 0;  // nonzero when the field is a number
-  std::string text;
-};
-
-TemplateField ReadField(TemplateReader& reader) {
-  TemplateField field;
-  if (reader.Peek() == 0) {
-    reader.Word();
-    return field;
-  }
-  field.present = true;
-  if (reader.Peek() == 0xFFFF) {
-    reader.Word();
-    field.ordinal = reader.Word();
-    return field;
-  }
-  field.text = reader.Text();
-  return field;
-}
-
-// What both layouts say about the dialog. The extended one starts with
-// version 1 and the signature 0xFFFF, carries help ids, 32-bit control ids
-// and the font's weight, italic flag and character set.
-struct DialogHeader {
-  bool extended;
-  DWORD style;
-  DWORD exStyle;
-  WORD count;
-  short x, y, cx, cy;
-  TemplateField windowClass;
-  std::string title;
-  int pointSize;
-  std::string face;
-};
-
-DialogHeader ReadDialogHeader(TemplateReader& reader) {
-  DialogHeader header{};
-  header.extended = reader.Peek(0) == 1 && reader.Peek(1) == 0xFFFF;
-  if (header.extended) {
-    reader.DoubleWord();  // version and signature
-    reader.DoubleWord();  // help id
-    header.exStyle = reader.DoubleWord();
-    header.style = reader.DoubleWord();
-  } else {
-    header.style = reader.DoubleWord();
-    header.exStyle = reader.DoubleWord();
-  }
-  header.count = reader.Word();
-  header.x = reader.Short();
-  header.y = reader.Short();
-  header.cx = reader.Short();
-  header.cy = reader.Short();
-  ReadField(reader);  // the menu: the stand-in has no menus
-  header.windowClass = ReadField(reader);
-  header.title = reader.Text();
-  if (header.style & DS_SETFONT) {
-    header.pointSize = reader.Short();
-    if (header.extended) {
-      reader.Word();  // weight
-      reader.Word();  // italic flag and character set
-    }
-    header.face = reader.Text();
-  }
-  return header;
-}
-
-struct ItemTemplate {
-  DWORD style;
-  DWORD exStyle;
-  short x, y, cx, cy;
-  DWORD id;
-  TemplateField windowClass;
-  TemplateField title;
-  const void* creationData;  // the data's size WORD, or null without data
-};
-
-ItemTemplate ReadItem(TemplateReader& reader, bool extended) {
-  ItemTemplate item{};
-  reader.AlignToDoubleWord();
-  if (extended) {
-    reader.DoubleWord();  // help id
-    item.exStyle = reader.DoubleWord();
-    item.style = reader.DoubleWord();
-  } else {
-    item.style = reader.DoubleWord();
-    item.exStyle = reader.DoubleWord();
-  }
-  item.x = reader.Short();
-  item.y = reader.Short();
-  item.cx = reader.Short();
-  item.cy = reader.Short();
-  item.id = extended ? reader.DoubleWord() : reader.Word();
-  item.windowClass = ReadField(reader);
-  item.title = ReadField(reader);
-  WORD dataSize = reader.Peek();
-  item.creationData = dataSize != 0 ? reader.at : nullptr;
-  reader.Word();
-  reader.at += dataSize;
-  return item;
 }
 
 // The predefined classes that templates name by number.
