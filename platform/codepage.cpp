@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/testing.h"
 
 namespace {
@@ -41,16 +42,6 @@ constexpr LanguageCodePage kLanguages[] = {
     {"lt", 1257}, {"lv", 1257}, {"et", 1257},
     {"vi", 1258},
 };
-
-bool EqualsIgnoringCase(const char* text, std::size_t length, const char* lowerWord) {
-  if (std::strlen(lowerWord) != length) return false;
-  for (std::size_t i = 0; i < length; ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerWord[i]) return false;
-  }
-  return true;
-}
 
 const CodePageData& Current() {
   if (!current) {
@@ -92,20 +83,17 @@ const CodePageData* FindCodePageData(UINT codePage) {
 UINT CodePageForLocale(const char* locale) {
   if (!locale) return 1252;
   // language[_territory][.codeset][@modifier]
-  std::size_t languageLength = std::strcspn(locale, "_.@");
+  std::string_view language(locale, std::strcspn(locale, "_.@"));
   const char* at = std::strchr(locale, '@');
-  const char* modifier = at ? at + 1 : "";
-  std::size_t modifierLength = std::strlen(modifier);
-  if (EqualsIgnoringCase(locale, languageLength, "sr") &&
-      EqualsIgnoringCase(modifier, modifierLength, "latin")) {
+  std::string_view modifier(at ? at + 1 : "");
+  if (EqualsIgnoringAsciiCase(language, "sr") && EqualsIgnoringAsciiCase(modifier, "latin")) {
     return 1250;
   }
-  if (EqualsIgnoringCase(locale, languageLength, "uz") &&
-      EqualsIgnoringCase(modifier, modifierLength, "cyrillic")) {
+  if (EqualsIgnoringAsciiCase(language, "uz") && EqualsIgnoringAsciiCase(modifier, "cyrillic")) {
     return 1251;
   }
   for (const LanguageCodePage& entry : kLanguages) {
-    if (EqualsIgnoringCase(locale, languageLength, entry.language)) return entry.codePage;
+    if (EqualsIgnoringAsciiCase(language, entry.language)) return entry.codePage;
   }
   return 1252;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/user/dialog_template_reader.h"
 #include "platform/user/window_system.h"
@@ -174,8 +175,6 @@ void SendCommand(HWND dialog, int id) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The character after the single '&' of a control text, or 0 ("&&" is a
 // literal ampersand).
 char MnemonicOf(const std::string& text) {
@@ -185,7 +184,7 @@ char MnemonicOf(const std::string& text) {
       ++i;
       continue;
     }
-    return LowerAscii(text[i + 1]);
+    return AsciiLower(text[i + 1]);
   }
   return 0;
 }
@@ -212,7 +211,7 @@ HWND FindMnemonicControl(HWND dialog, char key, HWND start) {
     if ((code & DLGC_STATIC) && (info->style & SS_NOPREFIX)) continue;
     char text[256];
     GetWindowTextA(control, text, sizeof text);
-    if (MnemonicOf(text) == LowerAscii(key) && IsWindow(control)) return control;
+    if (MnemonicOf(text) == AsciiLower(key) && IsWindow(control)) return control;
   }
   return nullptr;
 }
@@ -303,11 +302,7 @@ LPCSTR PredefinedClassName(WORD ordinal) {
 }
 
 bool IsEditClass(LPCSTR className) {
-  if (IS_INTRESOURCE(className)) return false;
-  const char* edit = "EDIT";
-  for (; *className != '\0' && *edit != '\0'; ++className, ++edit)
-    if ((*className & ~0x20) != *edit) return false;
-  return *className == '\0' && *edit == '\0';
+  return !IS_INTRESOURCE(className) && EqualsIgnoringAsciiCase(className, "EDIT");
 }
 
 // Creates one control of a template, placed by converting each of its

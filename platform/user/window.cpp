@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/ascii.h"
 #include "platform/testing.h"
 #include "platform/user/controls.h"
 #include "platform/user/window_system.h"
@@ -30,19 +31,6 @@ HWND activeWindow = nullptr;
 HWND captureWindow = nullptr;
 
 std::uintptr_t Key(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
-
-bool SameClassName(const std::string& a, const char* b) {
-  std::size_t length = std::strlen(b);
-  if (a.size() != length) return false;
-  for (std::size_t i = 0; i < length; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 WindowClassInfo* AddClass(const WNDCLASSA& windowClass, ATOM atom) {
   auto info = std::make_unique<WindowClassInfo>();
@@ -104,7 +92,7 @@ const WindowClassInfo* FindClass(LPCSTR name) {
     return nullptr;
   }
   for (const auto& info : classes)
-    if (SameClassName(info->name, name)) return info.get();
+    if (EqualsIgnoringAsciiCase(info->name, name)) return info.get();
   return nullptr;
 }
 

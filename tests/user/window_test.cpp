@@ -3,6 +3,8 @@
 // the default window procedure. Uses only the Win32 API.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/win32.h"
 #include "tests/support/window_test_support.h"
 
@@ -55,6 +57,27 @@ TEST_F(WindowTest, CreationFailsForUnknownClassAndForChildWithoutParent) {
   EXPECT_EQ(CreateWindowExA(0, RecordingClassName(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
                             nullptr, nullptr),
             nullptr);
+}
+
+TEST_F(WindowTest, ClassNamesCompareWithoutRegardToCase) {
+  // The name of a class of the program's own with every letter's case turned
+  // over, and a class of the system's.
+  std::string name = RecordingClassName();
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  }
+  ASSERT_NE(name, RecordingClassName());
+  HWND window = CreateWindowExA(0, name.c_str(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  EXPECT_NE(window, nullptr) << name;
+  if (window) DestroyWindow(window);
+  HWND button = CreateWindowExA(0, "bUtToN", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  EXPECT_NE(button, nullptr);
+  if (button) DestroyWindow(button);
 }
 
 TEST_F(WindowTest, DestroyWindowSendsDestroyParentFirstAndNonClientDestroyParentLast) {
