@@ -14,30 +14,34 @@ namespace {
 // floating-point state should there ever be one.
 std::atomic<std::int32_t> clockLock{0};
 
-void TakeClockLock() {
-  while (clockLock.exchange(1, std::memory_order_acquire) != 0) {
+// Holds the lock for its scope.
+class ClockLock {
+ public:
+  ClockLock() {
+    while (clockLock.exchange(1, std::memory_order_acquire) != 0) {
+    }
   }
-}
-
-void ReleaseClockLock() { clockLock.store(0, std::memory_order_release); }
+  ~ClockLock() { clockLock.store(0, std::memory_order_release); }
+  ClockLock(const ClockLock&) = delete;
+  ClockLock& operator=(const ClockLock&) = delete;
+};
 
 }  // namespace
 
 long double SecondsSinceMidnight() {
   SYSTEMTIME now;
-  TakeClockLock();
-  FloatingPointState saved;
-  SaveFloatingPointState(saved);
-  // No critical-error box may interrupt a reading, and the caller's last
-  // error survives it; GetLocalTime reports no failure of its own, so an
-  // error code it leaves behind means nothing.
-  DWORD previousError = GetLastError();
-  UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-  GetLocalTime(&now);
-  SetLastError(previousError);
-  SetErrorMode(previousMode);
-  RestoreFloatingPointState(saved);
-  ReleaseClockLock();
+  {
+    ClockLock lock;
+    ScopedFloatingPointState kept;
+    // No critical-error box may interrupt a reading, and the caller's last
+    // error survives it; GetLocalTime reports no failure of its own, so an
+    // error code it leaves behind means nothing.
+    DWORD previousError = GetLastError();
+    UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    GetLocalTime(&now);
+    SetLastError(previousError);
+    SetErrorMode(previousMode);
+  }
 
   // At most 86,399,999: fits in 32 bits with room to spare.
   std::int32_t milliseconds = static_cast<std::int32_t>(now.wHour) * 3600000 +

@@ -53,8 +53,6 @@ void TimedRun(HWND dialog, std::int32_t id, const ByteString& input, ByteString&
   PlatformCall(Sleep, 5);
   // The box has no owner, so the dialog goes on taking clicks while it is
   // shown; whatever its loop does to the floating-point state is undone.
-  FloatingPointState state;
-  SaveFloatingPointState(state);
+  ScopedFloatingPointState kept;
   MessageBoxA(nullptr, report.Chars(), "Information", MB_OK | MB_ICONINFORMATION);
-  RestoreFloatingPointState(state);
 }

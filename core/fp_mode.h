@@ -4,7 +4,7 @@
 // to nearest with ties to even, and every exception masked. Platform functions
 // may leave the mode changed, so callers reload it after their platform calls
 // (PlatformCall), or save the whole floating-point state around a call and
-// restore it after.
+// restore it after (ScopedFloatingPointState).
 //
 // Where there is no x87 unit the same rounding and masked exceptions apply to
 // the widest format the target has (long double may then be plain double).
@@ -46,6 +46,20 @@ struct FloatingPointState {
 };
 void SaveFloatingPointState(FloatingPointState& state);
 void RestoreFloatingPointState(const FloatingPointState& state);
+
+// The whole floating-point state, saved when this is made and restored when it
+// goes, however its scope is left:
+//   { ScopedFloatingPointState kept; MessageBoxA(...); }
+class ScopedFloatingPointState {
+ public:
+  ScopedFloatingPointState() { SaveFloatingPointState(saved_); }
+  ~ScopedFloatingPointState() { RestoreFloatingPointState(saved_); }
+  ScopedFloatingPointState(const ScopedFloatingPointState&) = delete;
+  ScopedFloatingPointState& operator=(const ScopedFloatingPointState&) = delete;
+
+ private:
+  FloatingPointState saved_;
+};
 
 // The defined fields of the x87 control word: exception masks, precision,
 // rounding and infinity control.
