@@ -28,14 +28,13 @@ test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-# the first report ends the test that made it.
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizer/lsan.supp:print_suppressions=0
+# the first report ends the test that made it. The sanitizers' options (and
+# the LeakSanitizer suppressions) are the sanitize test preset's, so that
+# `ctest --preset sanitize` is the same run.
 test-sanitize: bootstrap
 	@cmake --preset sanitize $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
 	@cmake --build build/sanitize -j $(JOBS)
-	@$(SANITIZE_ENV) ctest --test-dir build/sanitize -j $(JOBS) --output-on-failure
+	@ctest --preset sanitize -j $(JOBS)
 
 # The fuzz targets in fuzz/, each for FUZZ_SECONDS, with FUZZ_JOBS processes
 # per target.

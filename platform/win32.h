@@ -617,6 +617,11 @@ typedef struct tagCREATESTRUCTA {
 
 // ---------------------------------------------------------------------------
 // Functions
+//
+// With C linkage, as the system's own are: each is known to the linker by its
+// plain name.
+
+extern "C" {
 
 // KERNEL32
 void WINAPI GetLocalTime(LPSYSTEMTIME time);
@@ -723,5 +728,7 @@ BOOL WINAPI IsClipboardFormatAvailable(UINT format);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 HCURSOR WINAPI GetCursor(void);
+
+}  // extern "C"
 
 #endif  // _WIN32

@@ -24,34 +24,34 @@ void Note(const char* call) {
 
 }  // namespace
 
-// The wrappers, under the names the linker gives them for the stand-in's
-// functions.
+// The wrappers: the linker sends each call of a wrapped function to
+// __wrap_<name>, and __real_<name> is the function itself.
 extern "C" {
-void __real__Z13SysFreeStringPDs(BSTR string);
-HGLOBAL __real__Z10GlobalFreePv(HGLOBAL memory);
-BOOL __real__Z11TlsSetValuejPv(DWORD index, LPVOID value);
-BOOL __real__Z7TlsFreej(DWORD index);
-void __real__Z14CoUninitializev();
+void __real_SysFreeString(BSTR string);
+HGLOBAL __real_GlobalFree(HGLOBAL memory);
+BOOL __real_TlsSetValue(DWORD index, LPVOID value);
+BOOL __real_TlsFree(DWORD index);
+void __real_CoUninitialize();
 
-void __wrap__Z13SysFreeStringPDs(BSTR string) {
+void __wrap_SysFreeString(BSTR string) {
   if (string) Note("SysFreeString");
-  __real__Z13SysFreeStringPDs(string);
+  __real_SysFreeString(string);
 }
-HGLOBAL __wrap__Z10GlobalFreePv(HGLOBAL memory) {
+HGLOBAL __wrap_GlobalFree(HGLOBAL memory) {
   Note("GlobalFree");
-  return __real__Z10GlobalFreePv(memory);
+  return __real_GlobalFree(memory);
 }
-BOOL __wrap__Z11TlsSetValuejPv(DWORD index, LPVOID value) {
+BOOL __wrap_TlsSetValue(DWORD index, LPVOID value) {
   Note(value ? "TlsSetValue" : "TlsSetValue(null)");
-  return __real__Z11TlsSetValuejPv(index, value);
+  return __real_TlsSetValue(index, value);
 }
-BOOL __wrap__Z7TlsFreej(DWORD index) {
+BOOL __wrap_TlsFree(DWORD index) {
   Note("TlsFree");
-  return __real__Z7TlsFreej(index);
+  return __real_TlsFree(index);
 }
-void __wrap__Z14CoUninitializev() {
+void __wrap_CoUninitialize() {
   Note("CoUninitialize");
-  __real__Z14CoUninitializev();
+  __real_CoUninitialize();
 }
 }
 

@@ -27,38 +27,37 @@ void AfterCall() {
 
 }  // namespace
 
-// The wrappers, under the names the linker gives them for the stand-in's
-// functions.
+// The wrappers: the linker sends each call of a wrapped function to
+// __wrap_<name>, and __real_<name> is the function itself.
 extern "C" {
-LRESULT __real__Z12SendMessageAP6HWND__jml(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL __real__Z8IsWindowP6HWND__(HWND window);
-BOOL __real__Z12EnableWindowP6HWND__i(HWND window, BOOL enable);
-BOOL __real__Z13DestroyWindowP6HWND__(HWND window);
-void __real__Z5Sleepj(DWORD milliseconds);
+LRESULT __real_SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL __real_IsWindow(HWND window);
+BOOL __real_EnableWindow(HWND window, BOOL enable);
+BOOL __real_DestroyWindow(HWND window);
+void __real_Sleep(DWORD milliseconds);
 
-LRESULT __wrap__Z12SendMessageAP6HWND__jml(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-  LRESULT result = __real__Z12SendMessageAP6HWND__jml(window, message, wParam, lParam);
+LRESULT __wrap_SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = __real_SendMessageA(window, message, wParam, lParam);
   AfterCall();
   return result;
 }
-BOOL __wrap__Z8IsWindowP6HWND__(HWND window) {
-  BOOL result = __real__Z8IsWindowP6HWND__(window);
+BOOL __wrap_IsWindow(HWND window) {
+  BOOL result = __real_IsWindow(window);
   AfterCall();
   return result;
 }
-BOOL __wrap__Z12EnableWindowP6HWND__i(HWND window, BOOL enable) {
-  BOOL result = __real__Z12EnableWindowP6HWND__i(window, enable);
+BOOL __wrap_EnableWindow(HWND window, BOOL enable) {
+  BOOL result = __real_EnableWindow(window, enable);
   AfterCall();
   return result;
 }
-BOOL __wrap__Z13DestroyWindowP6HWND__(HWND window) {
-  BOOL result = __real__Z13DestroyWindowP6HWND__(window);
+BOOL __wrap_DestroyWindow(HWND window) {
+  BOOL result = __real_DestroyWindow(window);
   AfterCall();
   return result;
 }
-void __wrap__Z5Sleepj(DWORD milliseconds) {
-  __real__Z5Sleepj(milliseconds);
+void __wrap_Sleep(DWORD milliseconds) {
+  __real_Sleep(milliseconds);
   AfterCall();
 }
 }

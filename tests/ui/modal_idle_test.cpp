@@ -20,10 +20,10 @@ int idleNotices = 0;
 }  // namespace
 
 extern "C" {
-void __real__Z5Sleepj(DWORD milliseconds);
+void __real_Sleep(DWORD milliseconds);
 
-void __wrap__Z5Sleepj(DWORD milliseconds) {
-  __real__Z5Sleepj(milliseconds);
+void __wrap_Sleep(DWORD milliseconds) {
+  __real_Sleep(milliseconds);
   if (sleeping && ++sleeps == 3) PostMessageA(sleeping, WM_USER + 1, 0, 0);
 }
 }
