@@ -108,9 +108,7 @@ LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   // A live button is created already: it keeps its state (and DefWindowProcA
   // takes the new text, as Windows does).
   if (message == WM_NCCREATE && GetControlData(window) == nullptr) {
-    auto* state = new (std::nothrow) ButtonState{BST_UNCHECKED, false, false, false, nullptr};
-    if (state == nullptr) return FALSE;
-    SetControlData(window, state);
+    if (!CreateControlState<ButtonState>(window)) return FALSE;
     return DefWindowProcA(window, message, wParam, lParam);
   }
   auto* state = ControlState<ButtonState>(window, message);

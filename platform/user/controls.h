@@ -20,6 +20,9 @@
 // WM_NEXTDLGCTL) and posts it WM_KEYDOWN VK_RETURN.
 #pragma once
 
+#include <memory>
+#include <new>
+
 #include "platform/win32.h"
 
 LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -29,6 +32,27 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // The control's private state (null until set).
 void* GetControlData(HWND window);
 void SetControlData(HWND window, void* data);
+
+// WM_NCCREATE's part of a control's state: a new State, value-initialised and
+// then filled in by `fill` (which may run out of memory), stored in the slot.
+// False, with nothing stored, when there is no memory for it; the control then
+// answers FALSE and its creation fails.
+template <typename State, typename Fill>
+bool CreateControlState(HWND window, Fill fill) {
+  std::unique_ptr<State> state(new (std::nothrow) State{});
+  if (state == nullptr) return false;
+  try {
+    fill(*state);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  SetControlData(window, state.release());
+  return true;
+}
+template <typename State>
+bool CreateControlState(HWND window) {
+  return CreateControlState<State>(window, [](State&) {});
+}
 
 // The control's state for this message. On WM_NCDESTROY the slot is emptied
 // and the state freed, and null comes back, as it does before WM_NCCREATE has

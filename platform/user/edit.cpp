@@ -980,21 +980,16 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   // A live box is created already: it keeps its state.
   if (message == WM_NCCREATE && GetControlData(window) != nullptr) return TRUE;
   if (message == WM_NCCREATE) {
-    auto* state = new (std::nothrow) EditState{};
-    if (state == nullptr) return FALSE;
-    state->limit = kDefaultLimit;
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    try {
+    bool made = CreateControlState<EditState>(window, [create](EditState& state) {
+      state.limit = kDefaultLimit;
       if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
-        state->text = create->lpszName;
-    } catch (const std::bad_alloc&) {
-      delete state;
-      return FALSE;
-    }
-    // Notifications go to the window the box was created with, even when
-    // that is the owner of a box that is no child.
-    if (create != nullptr) state->notifyTarget = create->hwndParent;
-    SetControlData(window, state);
+        state.text = create->lpszName;
+      // Notifications go to the window the box was created with, even when
+      // that is the owner of a box that is no child.
+      if (create != nullptr) state.notifyTarget = create->hwndParent;
+    });
+    if (!made) return FALSE;
     return DefWindowProcA(window, message, wParam, lParam);
   }
   auto* state = ControlState<EditState>(window, message);

@@ -25,9 +25,7 @@ struct StaticState {
 LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // A live label is created already: it keeps its state.
   if (message == WM_NCCREATE && GetControlData(window) == nullptr) {
-    auto* state = new (std::nothrow) StaticState{nullptr};
-    if (state == nullptr) return FALSE;
-    SetControlData(window, state);
+    if (!CreateControlState<StaticState>(window)) return FALSE;
     return DefWindowProcA(window, message, wParam, lParam);
   }
   auto* state = ControlState<StaticState>(window, message);
