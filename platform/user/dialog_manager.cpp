@@ -37,10 +37,9 @@ DialogInfo MakeDialogInfo(HFONT font) {
   // A dialog's default command is IDOK until DM_SETDEFID says otherwise.
   info.defaultId = IDOK;
   info.hasDefaultId = true;
-  const FontInfo* fontInfo = FindFont(font);
-  if (fontInfo == nullptr) fontInfo = FindFont(SystemFontHandle());
-  info.baseX = fontInfo->metrics.averageWidth;
-  info.baseY = fontInfo->metrics.height;
+  const DisplayFontMetrics& metrics = FontOrSystemFont(font).metrics;
+  info.baseX = metrics.averageWidth;
+  info.baseY = metrics.height;
   return info;
 }
 
@@ -674,6 +673,6 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 LONG WINAPI GetDialogBaseUnits(void) {
-  const FontInfo* system = FindFont(SystemFontHandle());
-  return MAKELONG(system->metrics.averageWidth, system->metrics.height);
+  const DisplayFontMetrics& metrics = SystemFont().metrics;
+  return MAKELONG(metrics.averageWidth, metrics.height);
 }

@@ -10,20 +10,25 @@ namespace {
 std::vector<std::unique_ptr<FontInfo>> fonts;
 constexpr std::uintptr_t kFontHandleBase = 0x40000;
 
-}  // namespace
-
-HFONT FontHandleFor(const std::string& face, int pointSize) {
+// The font of that face and size at the system DPI, made when there is none.
+std::size_t FontIndexFor(const std::string& face, int pointSize) {
   int dpi = SystemDpi();
   for (std::size_t i = 0; i < fonts.size(); ++i)
     if (fonts[i]->face == face && fonts[i]->pointSize == pointSize && fonts[i]->dpi == dpi)
-      return reinterpret_cast<HFONT>(kFontHandleBase + 4 * (i + 1));
+      return i;
   auto font = std::make_unique<FontInfo>();
   font->face = face;
   font->pointSize = pointSize;
   font->dpi = dpi;
   font->metrics = CurrentDisplay().MeasureFont(face.c_str(), pointSize);
   fonts.push_back(std::move(font));
-  return reinterpret_cast<HFONT>(kFontHandleBase + 4 * fonts.size());
+  return fonts.size() - 1;
+}
+
+}  // namespace
+
+HFONT FontHandleFor(const std::string& face, int pointSize) {
+  return reinterpret_cast<HFONT>(kFontHandleBase + 4 * (FontIndexFor(face, pointSize) + 1));
 }
 
 const FontInfo* FindFont(HFONT font) {
@@ -34,3 +39,10 @@ const FontInfo* FindFont(HFONT font) {
 }
 
 HFONT SystemFontHandle() { return FontHandleFor("System", 10); }
+
+const FontInfo& SystemFont() { return *fonts[FontIndexFor("System", 10)]; }
+
+const FontInfo& FontOrSystemFont(HFONT font) {
+  const FontInfo* found = FindFont(font);
+  return found != nullptr ? *found : SystemFont();
+}

@@ -192,6 +192,9 @@ HFONT FontHandleFor(const std::string& face, int pointSize);
 const FontInfo* FindFont(HFONT font);
 // The system font that windows without a font of their own use.
 HFONT SystemFontHandle();
+const FontInfo& SystemFont();
+// The font behind a handle, or the system font when the handle has none.
+const FontInfo& FontOrSystemFont(HFONT font);
 
 // --- helpers ---------------------------------------------------------------------
 
