@@ -513,6 +513,21 @@ TEST_F(DialogLayer, ControlStylesByKind) {
   EXPECT_EQ(Add(4, 99, "unknown kind"), nullptr);
 }
 
+TEST_F(DialogLayer, ControlThatCannotBeMadeLeavesThePlatformsReason) {
+  // Without a dialog the platform refuses the child window. Nothing is then
+  // sent to the control that is not there (nor, for a default button, to the
+  // dialog), so the caller reads the reason the platform gave.
+  const struct {
+    std::int32_t kind;
+    DWORD style;
+  } cases[] = {{PushButton, BS_DEFPUSHBUTTON | WS_TABSTOP}, {Label, 0}, {TextBox, 0}};
+  for (const auto& c : cases) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(AddControl(c.kind, nullptr, 7, ByteString("x"), 10, 10, 60, 14, c.style, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD)) << "kind " << c.kind;
+  }
+}
+
 TEST_F(DialogLayer, ControlRectangleIsConvertedWhole) {
   // A rectangle whose width and height converted alone give other pixels
   // than its edges converted, so the two ways can be told apart.

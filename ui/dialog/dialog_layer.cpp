@@ -108,18 +108,17 @@ HWND AddControl(std::int32_t kind, HWND dialog, std::int32_t id, ByteString text
       PlatformCall(CreateWindowExA, exStyle, rule->windowClass, text.Chars(), style, box.left,
                    box.top, box.right - box.left, box.bottom - box.top, dialog,
                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
+  if (!control) return nullptr;
   WindowRecord dialogRecord{};
   HFONT font = FindWindowRecord(dialog, dialogRecord) ? dialogRecord.font : nullptr;
   PlatformCall(SendMessageA, control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 
-  if (control) {
-    WindowRecord record{};
-    record.window = control;
-    record.parent = dialog;
-    record.role = WindowRole::Control;
-    record.kind = kind;
-    AddWindowRecord(record);
-  }
+  WindowRecord record{};
+  record.window = control;
+  record.parent = dialog;
+  record.role = WindowRole::Control;
+  record.kind = kind;
+  AddWindowRecord(record);
   if (kind == PushButton && (style & BS_DEFPUSHBUTTON)) {
     PlatformCall(SendMessageA, dialog, DM_SETDEFID, static_cast<WPARAM>(id), 0);
   }
