@@ -33,10 +33,10 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void* GetControlData(HWND window);
 void SetControlData(HWND window, void* data);
 
-// WM_NCCREATE's part of a control's state: a new State, value-initialised and
-// then filled in by `fill` (which may run out of memory), stored in the slot.
-// False, with nothing stored, when there is no memory for it; the control then
-// answers FALSE and its creation fails.
+// Makes a control's state on WM_NCCREATE: a new State, value-initialised,
+// filled in by `fill` (which may run out of memory) and stored in the slot.
+// False, with nothing stored or left allocated, when memory runs out; the
+// control then answers FALSE and its creation fails.
 template <typename State, typename Fill>
 bool CreateControlState(HWND window, Fill fill) {
   std::unique_ptr<State> state(new (std::nothrow) State{});
