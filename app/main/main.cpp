@@ -5,9 +5,10 @@
 //
 // The Linux program also answers the two options that Linux programs have,
 // before anything else and without a screen: --help and --version, each
-// printed to standard output with exit code 0; any other argument is refused
-// with one line on standard error and exit code 2. Without arguments it is the
-// program as on Windows, which ignores its command line.
+// printed to standard output with exit code 0 (1 when standard output cannot
+// take it); any other argument is refused with one line on standard error
+// and exit code 2. Without arguments it is the program as on Windows, which
+// ignores its command line.
 #include "app/process.h"
 
 #if CASEBENCH_STANDIN
