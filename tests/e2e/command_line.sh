@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Linux program's command line, without a screen (DISPLAY unset): --help
 # and --version answer on standard output with exit code 0 and show no
-# window; any other argument is refused in one line on standard error with
-# exit code 2, even beside a valid option.
+# window (exit code 1 when standard output cannot take the answer); any
+# other argument is refused in one line on standard error with exit code 2,
+# even beside a valid option.
 #
 # Usage: command_line.sh <path of the casebench program> <version>
 set -uo pipefail
@@ -53,6 +54,18 @@ th_TH 874
 TABLE
 run C --version --help
 expect "--version --help" 0 "Usage: casebench*" ""
+
+# An answer that standard output cannot take (a full disk) is no success.
+for option in --version --help; do
+  timeout 5 env -u DISPLAY "$program" "$option" >/dev/full 2>/dev/null
+  status=$?
+  if [ "$status" -ne 1 ]; then
+    echo "FAIL ($option to a full disk): exit code $status, expected 1" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok ($option to a full disk): exit code 1"
+  fi
+done
 
 # Refused arguments: one line on standard error naming the argument.
 for args in "--bogus" "-h" "extra" "--help --bogus" "--version=2"; do
