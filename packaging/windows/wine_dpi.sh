@@ -50,9 +50,11 @@ prefixFor() {
   bash "$root/tools/wine_prefix.sh" "$prefix" >&2
   printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$dpi" \
     >"$work/dpi.reg"
-  WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all wine regedit /S "$(WINEPREFIX=$prefix winepath -w "$work/dpi.reg")" \
-    >/dev/null 2>&1
-  WINEPREFIX=$prefix wineserver --wait
+  (
+    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+    wine regedit /S "$(winepath -w "$work/dpi.reg" 2>/dev/null)" >/dev/null 2>&1
+    wineserver --wait
+  )
   echo "$prefix"
 }
 
