@@ -85,5 +85,14 @@ run-windows: windows
 	@WINEPREFIX=$(CURDIR)/build/windows-release/wineprefix WINEDEBUG=-all \
 	  wine build/windows-release/casebench.exe
 
+.PHONY: package
+
+# The Debian package and the Windows zip, with their SHA256SUMS, in
+# build/packages; built from the last commit's time, so a commit gives the
+# same bytes wherever and whenever it is built.
+package:
+	@bash tools/bootstrap.sh package
+	@bash packaging/make_packages.sh build/packages
+
 clean:
 	rm -rf build

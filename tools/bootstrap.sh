@@ -3,7 +3,8 @@
 # they are missing. Quiet when everything is present. Packages are installed
 # without their recommendations, as on a fresh machine, so every package the
 # project needs is named here. `bootstrap.sh bench` adds what the benchmarks
-# need, `bootstrap.sh windows` what the Windows build and its tests need.
+# need, `bootstrap.sh windows` what the Windows build and its tests need,
+# `bootstrap.sh package` what make package needs beside the Windows build.
 set -euo pipefail
 
 packages=(
@@ -23,13 +24,28 @@ packages=(
 # the loops the transforms are measured against; and the locale sources from
 # which the run makes a Latin-1 locale for the C library's toupper.
 [ "${1:-}" = bench ] && packages+=(libbenchmark-dev libabsl-dev locales)
-if [ "${1:-}" = windows ]; then
+# The packages (make package) build the Windows program too.
+if [ "${1:-}" = windows ] || [ "${1:-}" = package ]; then
   packages+=(
     g++-mingw-w64-i686  # the cross compiler for 32-bit Windows (MinGW-w64)
     wine                # runs Windows programs: the tests and the program itself,
     wine32:i386         #   the 32-bit Wine (from the i386 architecture, added below),
     fonts-wine          #   Windows' bitmap fonts for the dialog (Wine only recommends them)
     xvfb                # a virtual screen for Wine's windows
+    icoutils            # wrestool and icotool: the test of the executable's resources
+  )
+fi
+# make package: the packages and the checks of what they hold.
+if [ "${1:-}" = package ]; then
+  packages+=(
+    dpkg-dev            # dpkg-shlibdeps, which works out the .deb's dependencies
+    zip                 # the Windows zip
+    lintian             # the .deb's checks:
+    desktop-file-utils  #   desktop-file-validate,
+    appstream           #   appstreamcli validate,
+    man-db groff-base   #   man --warnings
+    librsvg2-bin        # rsvg-convert: the icon's sizes from its source (make_icons.sh)
+    git                 # the last commit's time, which dates the packages
   )
 fi
 # The fuzz targets need clang for libFuzzer, which GCC does not have; its

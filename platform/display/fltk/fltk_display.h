@@ -100,6 +100,11 @@ void DrawSmallIcon(const Area& area);
 // FLTK window's coordinates.
 void PaintWindow(HWND window, const Area& outer);
 
+// --- the program's icon (fltk_icon.cpp) ---------------------------------------------
+
+// Gives every window from now on the program's icon.
+void UseProgramIcon();
+
 // --- input (fltk_input.cpp) -----------------------------------------------------------
 
 // A mouse event (FL_PUSH, FL_RELEASE, FL_DRAG, FL_MOVE) and a key event

@@ -456,6 +456,7 @@ bool UseScreenDisplay() {
     return false;
   }
   fl_open_display(connection);
+  UseProgramIcon();
   Fl::add_system_handler(WatchFocus, nullptr);
   UseDisplay(&kFltkDisplay);
   return true;

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Linux program's command line, without a screen (DISPLAY unset): --help
+# and --version answer on standard output with exit code 0 and show no
+# window (exit code 1 when standard output cannot take the answer); any
+# other argument is refused in one line on standard error with exit code 2,
+# even beside a valid option.
+#
+# Usage: command_line.sh <path of the casebench program> <version>
+set -uo pipefail
+
+program=$1
+version=$2
+failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run <locale> <arguments...>: sets status, out and err.
+run() {
+  local locale=$1
+  shift
+  timeout 5 env -u DISPLAY LC_ALL="$locale" "$program" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+
+# expect <what> <exit code> <stdout pattern> <stderr pattern>: bash patterns,
+# matched against the whole output.
+expect() {
+  local what=$1 code=$2 outPattern=$3 errPattern=$4
+  if [ "$status" -ne "$code" ] || [[ "$out" != $outPattern ]] || [[ "$err" != $errPattern ]]; then
+    echo "FAIL ($what): exit code $status (expected $code)" >&2
+    sed 's/^/  stdout: /' "$work/out" >&2
+    sed 's/^/  stderr: /' "$work/err" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok ($what): exit code $status"
+  fi
+}
+
+run C --version
+expect "--version" 0 "casebench $version" ""
+[ "$(wc -l <"$work/out")" -eq 1 ] || { echo "FAIL (--version): not one line" >&2; failures=$((failures + 1)); }
+
+# The help names the code page that the locale gives, and how to choose one.
+while read -r locale codePage; do
+  run "$locale" --help
+  expect "--help in $locale" 0 "Usage: casebench [--help | --version]*code page is $codePage.*LC_ALL=*" ""
+done <<'TABLE'
+C 1252
+ru_RU.UTF-8 1251
+pl_PL 1250
+th_TH 874
+TABLE
+run C --version --help
+expect "--version --help" 0 "Usage: casebench*" ""
+
+# An answer that standard output cannot take (a full disk) is no success.
+for option in --version --help; do
+  timeout 5 env -u DISPLAY "$program" "$option" >/dev/full 2>/dev/null
+  status=$?
+  if [ "$status" -ne 1 ]; then
+    echo "FAIL ($option to a full disk): exit code $status, expected 1" >&2
+    failures=$((failures + 1))
+  else
+    echo "ok ($option to a full disk): exit code 1"
+  fi
+done
+
+# Refused arguments: one line on standard error naming the argument.
+for args in "--bogus" "-h" "extra" "--help --bogus" "--version=2"; do
+  read -ra words <<<"$args"
+  run C "${words[@]}"
+  bad=${words[-1]}
+  expect "$args" 2 "" "casebench: unknown argument '$bad'*"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL ($args): not one line on standard error" >&2; failures=$((failures + 1)); }
+done
+[ "$failures" -eq 0 ]
