@@ -1,8 +1,8 @@
 // Where the stand-in's windows meet a screen.
 //
 // The window system (platform/user/) owns every window semantic; a display only
-// shows windows, paints what the window system asks it to repaint, measures
-// text and turns real input into posted messages. This table of functions is
+// shows windows, paints what the window system describes (window_paint.h),
+// measures text and turns real input into posted messages. This table of functions is
 // the one such table in the project. Two displays exist: the headless one
 // (tests, machines without a screen) and a real one; the headless one is in use
 // until another is chosen.
@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/display/window_paint.h"
 #include "platform/win32.h"
 
 // The average character width and the cell height of a font, in pixels: what
@@ -63,3 +64,9 @@ extern const DisplayBackend kHeadlessDisplay;
 // screen that DISPLAY names and puts it in use. Without a screen to open it
 // says so in one line on standard error and returns false.
 bool UseScreenDisplay();
+
+// --- what the window system answers a display ------------------------------------
+
+// What `window` and its visible children look like now, for the display to
+// draw. False when it is no live window or it is hidden.
+bool DescribeWindow(HWND window, WindowPaint* paint);

@@ -18,13 +18,6 @@
 
 namespace {
 
-int ScaledRounded(int value, int numerator, int denominator) {
-  long long product = static_cast<long long>(value) * numerator;
-  long long half = denominator / 2;
-  long long result = product >= 0 ? (product + half) / denominator : (product - half) / denominator;
-  return static_cast<int>(result);
-}
-
 int shownCursorId = 32512;  // the arrow, as on a fresh screen
 int headlessDpi = 96;
 
@@ -34,10 +27,10 @@ RECT HeadlessWorkArea() { return RECT{0, 0, 1024, 738}; }
 DisplayFontMetrics HeadlessMeasureFont(const char*, int pointSize) {
   if (pointSize <= 0) pointSize = 8;
   // At another DPI a font measures as the 96-dpi one of as many pixels.
-  pointSize = ScaledRounded(pointSize, headlessDpi, 96);
+  pointSize = MulDiv(pointSize, headlessDpi, 96);
   DisplayFontMetrics metrics;
-  metrics.averageWidth = ScaledRounded(pointSize, 6, 8);
-  metrics.height = ScaledRounded(pointSize, 13, 8);
+  metrics.averageWidth = MulDiv(pointSize, 6, 8);
+  metrics.height = MulDiv(pointSize, 13, 8);
   if (metrics.averageWidth < 1) metrics.averageWidth = 1;
   if (metrics.height < 1) metrics.height = 1;
   return metrics;

@@ -195,8 +195,6 @@ HFONT SystemFontHandle();
 
 // --- helpers ---------------------------------------------------------------------
 
-// value * numerator / denominator, rounded to the nearest, halves away from 0.
-int MultiplyDivide(int value, int numerator, int denominator);
 // A coordinate or count worked out in 64 bits, stopped at the ends of the
 // 32-bit range: window edges and scroll positions never overflow.
 LONG ClampToLong(long long value);

@@ -169,21 +169,7 @@ std::string Utf8Of(const char* bytes, int length) {
   return out;
 }
 
-std::string TextOf(HWND window) {
-  int length = GetWindowTextLengthA(window);
-  if (length <= 0) return std::string();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  int copied = GetWindowTextA(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
-}
-
-FlFont FlFontOfWindow(HWND window) {
-  const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-  if (font == nullptr) font = FindFont(SystemFontHandle());
-  if (font == nullptr) return FlFontFor("MS Sans Serif", 8);
-  return FlFontFor(font->face.c_str(), font->pointSize);
-}
+FlFont FlFontOf(const PaintFont& font) { return FlFontFor(font.face.c_str(), font.pointSize); }
 
 FlFont CaptionFont() {
   FlFont font = FlFontFor("MS Sans Serif", 8);
