@@ -13,6 +13,19 @@
 #include "platform/display/window_paint.h"
 #include "platform/win32.h"
 
+// The system cursors by their IDC_ numbers: the one list that LoadImageA, the
+// default handling of WM_SETCURSOR and the displays go by.
+namespace system_cursor {
+enum : int {
+  kHidden = 0,  // no cursor shown
+  kArrow = 32512, kIBeam = 32513, kWait = 32514, kCross = 32515, kUpArrow = 32516,
+  kSizeNWSE = 32642, kSizeNESW = 32643, kSizeWE = 32644, kSizeNS = 32645, kSizeAll = 32646,
+  kNo = 32648, kAppStarting = 32650,
+};
+inline constexpr int kAll[] = {kArrow,    kIBeam,  kWait,   kCross,   kUpArrow, kSizeNWSE,
+                               kSizeNESW, kSizeWE, kSizeNS, kSizeAll, kNo,      kAppStarting};
+}  // namespace system_cursor
+
 // The average character width and the cell height of a font, in pixels: what
 // dialog base units are made of.
 struct DisplayFontMetrics {
@@ -38,7 +51,8 @@ struct DisplayBackend {
   void (*WindowMoved)(HWND window);
   // The window's look changed (text, state): paint it again.
   void (*Invalidate)(HWND window);
-  // Shows the cursor at once; systemCursorId is the IDC_ number, 0 hides it.
+  // Shows the cursor at once; systemCursorId is one of system_cursor::kAll,
+  // or kHidden.
   void (*ShowCursor)(int systemCursorId);
   // Called whenever the queue is polled: turns pending real input into posted
   // messages. Never waits.

@@ -18,7 +18,7 @@
 
 namespace {
 
-int shownCursorId = 32512;  // the arrow, as on a fresh screen
+int shownCursorId = system_cursor::kArrow;  // as on a fresh screen
 int headlessDpi = 96;
 
 RECT HeadlessScreen() { return RECT{0, 0, 1024, 768}; }

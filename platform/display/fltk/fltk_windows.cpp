@@ -34,33 +34,26 @@ namespace fltk_display {
 
 namespace {
 
+// The FLTK shape of each system cursor; the others show as the arrow.
+struct FlCursorOfId {
+  int systemCursorId;
+  Fl_Cursor shape;
+};
+constexpr FlCursorOfId kCursorShapes[] = {
+    {system_cursor::kHidden, FL_CURSOR_NONE},     {system_cursor::kIBeam, FL_CURSOR_INSERT},
+    {system_cursor::kWait, FL_CURSOR_WAIT},       {system_cursor::kAppStarting, FL_CURSOR_WAIT},
+    {system_cursor::kCross, FL_CURSOR_CROSS},     {system_cursor::kSizeNWSE, FL_CURSOR_NWSE},
+    {system_cursor::kSizeNESW, FL_CURSOR_NESW},   {system_cursor::kSizeWE, FL_CURSOR_WE},
+    {system_cursor::kSizeNS, FL_CURSOR_NS},       {system_cursor::kSizeAll, FL_CURSOR_MOVE},
+};
+
 Fl_Cursor FlCursorOf(int systemCursorId) {
-  switch (systemCursorId) {
-    case 0:
-      return FL_CURSOR_NONE;
-    case 32513:
-      return FL_CURSOR_INSERT;
-    case 32514:
-    case 32650:
-      return FL_CURSOR_WAIT;
-    case 32515:
-      return FL_CURSOR_CROSS;
-    case 32642:
-      return FL_CURSOR_NWSE;
-    case 32643:
-      return FL_CURSOR_NESW;
-    case 32644:
-      return FL_CURSOR_WE;
-    case 32645:
-      return FL_CURSOR_NS;
-    case 32646:
-      return FL_CURSOR_MOVE;
-    default:
-      return FL_CURSOR_DEFAULT;
-  }
+  for (const FlCursorOfId& cursor : kCursorShapes)
+    if (cursor.systemCursorId == systemCursorId) return cursor.shape;
+  return FL_CURSOR_DEFAULT;
 }
 
-int shownCursorId = 32512;
+int shownCursorId = system_cursor::kArrow;
 
 class TopWindow;
 std::map<HWND, TopWindow*> topWindows;
