@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/display/display.h"
 #include "platform/user/window_system.h"
 #include "platform/win32.h"
@@ -39,13 +40,6 @@ struct Area {
 Area AreaOf(const RECT& rect, int dx, int dy);
 
 // --- text and fonts (fltk_fonts.cpp) --------------------------------------------
-
-void AppendUtf8(std::string& out, char32_t c);
-// Code page bytes as UTF-8 for FLTK.
-std::string Utf8Of(const char* bytes, int length);
-inline std::string Utf8Of(const std::string& bytes) {
-  return Utf8Of(bytes.data(), static_cast<int>(bytes.size()));
-}
 
 struct FlFont {
   Fl_Font face;

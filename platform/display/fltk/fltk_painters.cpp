@@ -168,14 +168,14 @@ void DrawEdit(const WindowPaint& paint, const Area& client) {
     // own colours over it.
     fl_color(edit.enabled ? kText : kGrayText);
     for (const TextRun& run : edit.lines[row]) {
-      std::string utf8 = Utf8Of(run.text);
+      std::string utf8 = CodePageToUtf8(run.text);
       fl_draw(utf8.data(), static_cast<int>(utf8.size()), client.x + run.x, top + baselineOffset);
     }
     for (const TextRun& run : edit.lines[row]) {
       if (!run.selected) continue;
       fl_color(kSelection);
       fl_rectf(client.x + run.x, top, run.width, edit.lineHeight);
-      std::string utf8 = Utf8Of(run.text);
+      std::string utf8 = CodePageToUtf8(run.text);
       fl_color(kSelectionText);
       fl_draw(utf8.data(), static_cast<int>(utf8.size()), client.x + run.x, top + baselineOffset);
     }

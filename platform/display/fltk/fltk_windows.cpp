@@ -153,7 +153,7 @@ class TopWindow : public Fl_Double_Window {
       resize(x, y, w, h);
       following_ = false;
     }
-    std::string title = Utf8Of(info->text.data(), static_cast<int>(info->text.size()));
+    std::string title = CodePageToUtf8(info->text);
     if (label() == nullptr || title != label()) copy_label(title.c_str());
   }
 
