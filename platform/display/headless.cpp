@@ -62,11 +62,21 @@ bool HeadlessGetClipboardText(std::string& utf8) {
 }  // namespace
 
 const DisplayBackend kHeadlessDisplay = {
-    "headless",          HeadlessScreen,      HeadlessWorkArea,    HeadlessMeasureFont,
-    HeadlessMeasureText, HeadlessWindowEvent, HeadlessWindowEvent, HeadlessWindowShown,
-    HeadlessWindowEvent, HeadlessWindowEvent, HeadlessShowCursor,  HeadlessPollInput,
-    HeadlessDpi,
-    HeadlessSetClipboardText, HeadlessGetClipboardText,
+    .name = "headless",
+    .ScreenRect = HeadlessScreen,
+    .WorkArea = HeadlessWorkArea,
+    .MeasureFont = HeadlessMeasureFont,
+    .MeasureText = HeadlessMeasureText,
+    .WindowCreated = HeadlessWindowEvent,
+    .WindowDestroyed = HeadlessWindowEvent,
+    .WindowShown = HeadlessWindowShown,
+    .WindowMoved = HeadlessWindowEvent,
+    .Invalidate = HeadlessWindowEvent,
+    .ShowCursor = HeadlessShowCursor,
+    .PollInput = HeadlessPollInput,
+    .Dpi = HeadlessDpi,
+    .SetClipboardText = HeadlessSetClipboardText,
+    .GetClipboardText = HeadlessGetClipboardText,
 };
 
 namespace testing_hooks {

@@ -429,10 +429,21 @@ namespace {
 using namespace fltk_display;
 
 const DisplayBackend kFltkDisplay = {
-    "fltk",          FltkScreenRect,    FltkWorkArea,        FltkMeasureFont,
-    FltkMeasureText, FltkWindowCreated, FltkWindowDestroyed, FltkWindowShown,
-    FltkWindowMoved, FltkInvalidate,    FltkShowCursor,      FltkPollInput,
-    FltkDpi,         FltkSetClipboardText, FltkGetClipboardText,
+    .name = "fltk",
+    .ScreenRect = FltkScreenRect,
+    .WorkArea = FltkWorkArea,
+    .MeasureFont = FltkMeasureFont,
+    .MeasureText = FltkMeasureText,
+    .WindowCreated = FltkWindowCreated,
+    .WindowDestroyed = FltkWindowDestroyed,
+    .WindowShown = FltkWindowShown,
+    .WindowMoved = FltkWindowMoved,
+    .Invalidate = FltkInvalidate,
+    .ShowCursor = FltkShowCursor,
+    .PollInput = FltkPollInput,
+    .Dpi = FltkDpi,
+    .SetClipboardText = FltkSetClipboardText,
+    .GetClipboardText = FltkGetClipboardText,
 };
 
 }  // namespace
