@@ -79,8 +79,47 @@ extern const DisplayBackend kHeadlessDisplay;
 // says so in one line on standard error and returns false.
 bool UseScreenDisplay();
 
-// --- what the window system answers a display ------------------------------------
+// --- what the window system offers a display ------------------------------------
+//
+// The window system implements these; a display calls them and nothing else
+// of it.
 
 // What `window` and its visible children look like now, for the display to
-// draw. False when it is no live window or it is hidden.
+// draw (window_paint.cpp). False when it is no live window or it is hidden.
 bool DescribeWindow(HWND window, WindowPaint* paint);
+// Where a top-level window lies on the screen (its window rectangle) and its
+// title, in code page bytes (window_paint.cpp). False for a child window and
+// for a handle that names no live window.
+bool DescribeTopLevel(HWND window, RECT* rect, std::string* title);
+// The top-level window that holds `window` (itself when it is top-level).
+HWND TopLevelOf(HWND window);
+
+// The screen (a window manager, the user through it) moved a top-level window
+// or gave one of them the keyboard (null: a window of another program took
+// it): the window system follows, so that its rectangles and its active
+// window are what the screen shows. A move of the window that the window
+// system itself is moving is ignored.
+void FollowScreenMove(HWND window, int x, int y);
+void FollowScreenActivation(HWND window);
+
+// Where a display sends real keyboard input: the focus, or the active window
+// when nothing has the focus.
+HWND KeyboardInputTarget();
+// Where a display sends a real mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN or
+// WM_LBUTTONUP) at a screen point: to the window under it (or with the
+// capture) in client coordinates, or as the non-client message with the
+// hit-test code where WM_NCHITTEST answers other than HTCLIENT. False when no
+// window took it.
+bool PostMouseInput(UINT message, WPARAM keys, POINT screen);
+// Posts a real turn of the wheel by `delta` (WHEEL_DELTA a notch, away from
+// the user positive) at a screen point: WM_MOUSEWHEEL goes to the window
+// under the mouse (or with the capture), with the point in screen
+// coordinates.
+void PostWheelInput(POINT screen, int delta, WPARAM keys);
+
+// The keyboard layout (keyboard_layout.cpp): the character that a virtual key
+// makes on the US layout, as TranslateMessage gives it (control characters
+// with Ctrl), or 0 for none; the virtual key of the US layout that makes a
+// printable ASCII character (with or without Shift), or 0 for none.
+int CharacterOfKey(WPARAM key, bool shift, bool control);
+int VirtualKeyOfCharacter(char32_t character);

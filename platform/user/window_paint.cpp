@@ -1,7 +1,8 @@
-// What a window looks like now, for a display to draw (window_paint.h): the
-// non-client parts from the window's layout (non_client.cpp), the client
-// area by the describer of its class, chosen from a table by class name, and
-// the visible children in z order. Describing a window changes nothing and
+// The window system's answers to a display (display.h): what a window looks
+// like now (window_paint.h), and where a top-level window lies and what its
+// title is. The look: the non-client parts from the window's layout
+// (non_client.cpp), the client area by the describer of its class, chosen
+// from a table by class name, and the visible children in z order. Describing a window changes nothing and
 // sends a message only where the window system's own answer is one (the
 // scroll bar of a text box asks the box for its lines).
 //
@@ -117,5 +118,13 @@ bool DescribeWindow(HWND window, WindowPaint *paint) {
     WindowPaint childPaint;
     if (DescribeWindow(child, &childPaint)) paint->children.push_back(std::move(childPaint));
   }
+  return true;
+}
+
+bool DescribeTopLevel(HWND window, RECT* rect, std::string* title) {
+  const WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || info->parent != nullptr) return false;
+  if (rect) *rect = info->rect;
+  if (title) *title = info->text;
   return true;
 }

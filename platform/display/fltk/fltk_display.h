@@ -11,7 +11,6 @@
 
 #include "platform/codepage.h"
 #include "platform/display/display.h"
-#include "platform/user/window_system.h"
 #include "platform/win32.h"
 
 namespace fltk_display {

@@ -17,7 +17,8 @@
 // UseScreenDisplay before any window exists (fonts keep the metrics of the
 // display that measured them).
 //
-// Relies on FLTK 1.3 and Xlib and the window system's internal surface.
+// Relies on FLTK 1.3 and Xlib and what the window system offers a display
+// (display.h).
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
 
@@ -142,18 +143,19 @@ class TopWindow : public Fl_Double_Window {
 
   // Where the window system keeps this window; FLTK follows it.
   void FollowRecord() {
-    WindowInfo* info = FindWindowInfo(window_);
-    if (info == nullptr) return;
-    int x = info->rect.left, y = info->rect.top;
-    int w = std::max<int>(1, info->rect.right - info->rect.left);
-    int h = std::max<int>(1, info->rect.bottom - info->rect.top);
+    RECT rect;
+    std::string text;
+    if (!DescribeTopLevel(window_, &rect, &text)) return;
+    int x = rect.left, y = rect.top;
+    int w = std::max<int>(1, rect.right - rect.left);
+    int h = std::max<int>(1, rect.bottom - rect.top);
     if (x != this->x() || y != this->y() || w != this->w() || h != this->h()) {
       following_ = true;
       size_range(w, h, w, h);
       resize(x, y, w, h);
       following_ = false;
     }
-    std::string title = CodePageToUtf8(info->text);
+    std::string title = CodePageToUtf8(text);
     if (label() == nullptr || title != label()) copy_label(title.c_str());
   }
 
@@ -166,7 +168,7 @@ class TopWindow : public Fl_Double_Window {
   }
 
   void draw() override {
-    if (window_ == nullptr || FindWindowInfo(window_) == nullptr) {
+    if (window_ == nullptr || !IsWindow(window_)) {
       fl_color(kFace);
       fl_rectf(0, 0, w(), h());
       return;
@@ -285,14 +287,14 @@ void RedrawTopOf(HWND window) {
 }
 
 void FltkWindowCreated(HWND window) {
-  WindowInfo* info = FindWindowInfo(window);
-  if (info == nullptr || TopWindowOf(window) != nullptr) return;
-  if (info->parent != nullptr) {
+  if (!IsWindow(window) || TopWindowOf(window) != nullptr) return;
+  RECT rect;
+  if (!DescribeTopLevel(window, &rect, nullptr)) {
     RedrawTopOf(window);
     return;
   }
-  auto* top = new TopWindow(window, info->rect.left, info->rect.top,
-                            info->rect.right - info->rect.left, info->rect.bottom - info->rect.top);
+  auto* top = new TopWindow(window, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top);
   top->cursor(FlCursorOf(shownCursorId));
   topWindows[window] = top;
 }
