@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/display/fltk/fltk_display.h"
 
 namespace fltk_display {
