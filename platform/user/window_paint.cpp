@@ -15,7 +15,7 @@
 
 namespace {
 
-bool IsEmpty(const RECT &rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+bool IsEmptyPart(const RECT &rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 bool IsClass(const WindowInfo *info, const char *name) {
   return info->windowClass != nullptr && info->windowClass->name == name;
@@ -23,7 +23,7 @@ bool IsClass(const WindowInfo *info, const char *name) {
 
 ScrollBarPaint DescribeVerticalScrollBar(HWND window, const RECT &bar, bool scrolls) {
   ScrollBarPaint paint{bar, 0, false, 0, 0};
-  if (IsEmpty(bar)) return paint;
+  if (IsEmptyPart(bar)) return paint;
   int height = bar.bottom - bar.top;
   paint.arrow = std::min(GetSystemMetrics(SM_CYVSCROLL), height / 2);
   int track = height - 2 * paint.arrow;
@@ -40,15 +40,15 @@ ScrollBarPaint DescribeVerticalScrollBar(HWND window, const RECT &bar, bool scro
 CaptionPaint DescribeCaption(HWND window, const WindowInfo *info, const NonClientLayout &layout) {
   CaptionPaint paint{};
   paint.bar = layout.caption;
-  if (IsEmpty(layout.caption)) return paint;
+  if (IsEmptyPart(layout.caption)) return paint;
   paint.active = GetActiveWindow() == window;
   paint.text = info->text;
   int textLeft = layout.caption.left + 2, textRight = layout.caption.right - 2;
-  if (!IsEmpty(layout.icon)) {
+  if (!IsEmptyPart(layout.icon)) {
     paint.icon = layout.icon;
     textLeft = layout.systemMenu.right + 1;
   }
-  if (!IsEmpty(layout.closeButton)) {
+  if (!IsEmptyPart(layout.closeButton)) {
     paint.closeButton = layout.closeButton;
     paint.closeEnabled = IsWindowEnabled(window) != FALSE;
     paint.closePressed = PressedCloseBox() == window;
