@@ -504,6 +504,7 @@ typedef struct tagCREATESTRUCTA {
 #define GWL_USERDATA (-21)
 #define GWLP_WNDPROC (-4)
 #define GWLP_HWNDPARENT (-8)
+#define GWLP_ID (-12)
 #define GWLP_USERDATA (-21)
 #define DWL_MSGRESULT 0
 #define DWLP_MSGRESULT 0
