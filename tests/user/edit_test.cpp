@@ -389,6 +389,15 @@ TEST_F(EditTest, ScrollsToKeepTheCaretInView) {
   EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), first);  // as far as the last line allows
   SendMessageA(low, WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  // The thumb's messages carry the line in their high word, while it is
+  // dragged and when it is let go; SB_ENDSCROLL leaves the box where it is.
+  SendMessageA(low, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2), 0);
+  EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), 2);
+  SendMessageA(low, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
+  EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  SendMessageA(low, WM_VSCROLL, SB_ENDSCROLL, 0);
+  EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  SendMessageA(low, WM_VSCROLL, SB_TOP, 0);
   // Page Down moves the caret a page of lines.
   Key(low, VK_NEXT);
   int page = lines - first;  // the lines the box shows
