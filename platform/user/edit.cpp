@@ -6,7 +6,10 @@
 // Delete treat as one character. A multiline box without ES_AUTOHSCROLL breaks
 // its lines at word boundaries to fit its width, measured in the box's font by
 // the display; the caret moves over these visual lines (Home, End, Up, Down),
-// and the box scrolls vertically to keep the caret in view. The selection runs
+// and the box scrolls vertically to keep the caret in view. Where a line
+// wraps, its end and the next line's start are one position: End, a click
+// past the line's end and Up or Down to its end put the caret at the end of
+// the wrapped line, anything else at the start of the next. The selection runs
 // from an anchor to the caret: EM_SETSEL sets both, Shift with a movement key
 // moves the caret only, EM_GETSEL reports them in order.
 //
@@ -90,6 +93,10 @@ struct EditState {
   std::string text;
   int anchor;  // where the selection started
   int caret;   // where it ends; the caret blinks here
+  // Where the caret stands at the end of a wrapped line rather than at the
+  // start of the line after it (the same position): -1, or the caret's
+  // position when End, a click past the line's end or Up and Down put it there.
+  int caretAtLineEnd = -1;
   long long limit;
   bool modified;
   bool focused;
@@ -159,6 +166,21 @@ void UpdateLines(HWND window, EditState* state, int start, int oldEnd, int newEn
 
 void InvalidateLines(EditState* state) { state->layout.valid = false; }
 
+// Whether `position` is where `line` wraps onto the line after it.
+bool IsWrapPoint(const std::vector<EditLine>& lines, std::size_t line, int position) {
+  return line + 1 < lines.size() && lines[line].end == position && lines[line].next == position;
+}
+
+// The visual line the caret stands on: at a wrap point the later line, unless
+// the caret was put at the end of the earlier one.
+int CaretLine(const std::vector<EditLine>& lines, const EditState* state) {
+  int line = LineOf(lines, state->caret);
+  if (state->caretAtLineEnd == state->caret && line > 0 &&
+      IsWrapPoint(lines, static_cast<std::size_t>(line - 1), state->caret))
+    return line - 1;
+  return line;
+}
+
 int PreviousPosition(const EditState* state, int position) {
   if (position <= 0) return 0;
   const std::string& text = state->text;
@@ -211,7 +233,7 @@ void ScrollTo(HWND window, EditState* state, long long firstLine) {
 void ScrollCaretIntoView(HWND window, EditState* state) {
   if (!IsMultiline(window)) return;
   const std::vector<EditLine>& lines = Lines(window, state);
-  int line = LineOf(lines, state->caret);
+  int line = CaretLine(lines, state);
   int visible = VisibleLines(window, state);
   int first = state->firstVisibleLine;
   if (line < first) first = line;
@@ -221,6 +243,7 @@ void ScrollCaretIntoView(HWND window, EditState* state) {
 }
 
 void SetSelection(HWND window, EditState* state, int anchor, int caret) {
+  state->caretAtLineEnd = -1;
   if (state->anchor == anchor && state->caret == caret) return;
   state->anchor = anchor;
   state->caret = caret;
@@ -228,14 +251,17 @@ void SetSelection(HWND window, EditState* state, int anchor, int caret) {
 }
 
 // Moves the caret (and with it the anchor, unless `extend`) and scrolls it
-// into view; the box is painted again only when that changed anything.
-void MoveCaret(HWND window, EditState* state, int position, bool extend) {
+// into view; the box is painted again only when that changed anything. With
+// `atLineEnd`, a caret at a wrap point stands at the end of the earlier line.
+void MoveCaret(HWND window, EditState* state, int position, bool extend, bool atLineEnd = false) {
   int caret = std::clamp(position, 0, Length(state));
   int anchor = extend ? state->anchor : caret;
   int first = state->firstVisibleLine;
-  bool moved = caret != state->caret || anchor != state->anchor;
+  int lineEnd = atLineEnd ? caret : -1;
+  bool moved = caret != state->caret || anchor != state->anchor || lineEnd != state->caretAtLineEnd;
   state->caret = caret;
   state->anchor = anchor;
+  state->caretAtLineEnd = lineEnd;
   ScrollCaretIntoView(window, state);
   if (moved || first != state->firstVisibleLine) Repaint(window);
 }
@@ -378,6 +404,7 @@ void ReplaceSelection(HWND window, EditState* state, const std::string& insert, 
   std::size_t count = RoomFor(window, state, start, end, insert, &overflow);
   Splice(window, state, start, end, insert, count, canUndo);
   state->anchor = state->caret = start + static_cast<int>(count);
+  state->caretAtLineEnd = -1;
   ScrollCaretIntoView(window, state);
   if (overflow && !Notify(window, state, EN_MAXTEXT)) return;
   NotifyChanged(window, state);
@@ -489,13 +516,17 @@ void PassEnterToDefaultButton(HWND window) {
   PostMessageA(button, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+// Up and Down go to the position of the target line nearest the caret's
+// own x; nearest its end, a wrapped line keeps the caret at its end.
 void MoveLines(HWND window, EditState* state, int delta, bool extend) {
   const std::vector<EditLine>& lines = Lines(window, state);
   EditMeasure measure{Metrics(state), &state->text};
-  int current = LineOf(lines, state->caret);
+  int current = CaretLine(lines, state);
   int x = measure.Width(lines[current].start, state->caret - lines[current].start);
   int target = std::clamp(current + delta, 0, static_cast<int>(lines.size()) - 1);
-  MoveCaret(window, state, PositionAtX(measure, lines[target], x), extend);
+  int position = PositionAtX(measure, lines[target], x);
+  MoveCaret(window, state, position, extend,
+            IsWrapPoint(lines, static_cast<std::size_t>(target), position));
 }
 
 void KeyDown(HWND window, EditState* state, WPARAM key) {
@@ -530,14 +561,17 @@ void KeyDown(HWND window, EditState* state, WPARAM key) {
     case VK_HOME:
     case VK_END: {
       int position;
+      bool atLineEnd = false;
       if (control || !multiline) {
         position = key == VK_HOME ? 0 : Length(state);
       } else {
+        // End on a wrapped line leaves the caret at the end of that line.
         const std::vector<EditLine>& lines = Lines(window, state);
-        const EditLine& line = lines[LineOf(lines, state->caret)];
-        position = key == VK_HOME ? line.start : line.end;
+        int line = CaretLine(lines, state);
+        position = key == VK_HOME ? lines[line].start : lines[line].end;
+        atLineEnd = key == VK_END && IsWrapPoint(lines, static_cast<std::size_t>(line), position);
       }
-      MoveCaret(window, state, position, shift);
+      MoveCaret(window, state, position, shift, atLineEnd);
       break;
     }
     case VK_INSERT:
@@ -626,7 +660,9 @@ void Character(HWND window, EditState* state, BYTE character) {
 
 // --- mouse -------------------------------------------------------------------------
 
-int PositionFromPoint(HWND window, EditState* state, LPARAM point) {
+// The position nearest a point of the client area; *atLineEnd tells whether
+// it is the end of the wrapped line that the point lies on.
+int PositionFromPoint(HWND window, EditState* state, LPARAM point, bool* atLineEnd = nullptr) {
   const std::vector<EditLine>& lines = Lines(window, state);
   EditMeasure measure{Metrics(state), &state->text};
   int line = 0;
@@ -636,7 +672,9 @@ int PositionFromPoint(HWND window, EditState* state, LPARAM point) {
     int row = y >= 0 ? y / height : -1 - (-1 - y) / height;
     line = std::clamp(state->firstVisibleLine + row, 0, static_cast<int>(lines.size()) - 1);
   }
-  return PositionAtX(measure, lines[line], GET_X_LPARAM(point));
+  int position = PositionAtX(measure, lines[line], GET_X_LPARAM(point));
+  if (atLineEnd != nullptr) *atLineEnd = IsWrapPoint(lines, static_cast<std::size_t>(line), position);
+  return position;
 }
 
 // A double click selects the word under the caret with the blanks after it;
@@ -718,6 +756,7 @@ LRESULT SetText(HWND window, EditState* state, LPARAM lParam) {
   InvalidateLines(state);
   EmptyUndo(state);
   state->anchor = state->caret = 0;
+  state->caretAtLineEnd = -1;
   state->firstVisibleLine = 0;
   state->modified = false;
   if (IsMultiline(window))
@@ -772,8 +811,9 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
     case WM_LBUTTONDOWN: {
       SetFocus(window);
       if (GetControlData(window) != state) return 0;
-      int position = PositionFromPoint(window, state, lParam);
-      MoveCaret(window, state, position, (wParam & MK_SHIFT) != 0);
+      bool atLineEnd = false;
+      int position = PositionFromPoint(window, state, lParam, &atLineEnd);
+      MoveCaret(window, state, position, (wParam & MK_SHIFT) != 0, atLineEnd);
       state->dragging = true;
       SetCapture(window);
       return 0;
@@ -784,8 +824,11 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
       return 0;
 
     case WM_MOUSEMOVE:
-      if (state->dragging && GetCapture() == window)
-        MoveCaret(window, state, PositionFromPoint(window, state, lParam), true);
+      if (state->dragging && GetCapture() == window) {
+        bool atLineEnd = false;
+        int position = PositionFromPoint(window, state, lParam, &atLineEnd);
+        MoveCaret(window, state, position, true, atLineEnd);
+      }
       return 0;
 
     case WM_LBUTTONUP:
