@@ -12,6 +12,9 @@
 // tools/gen_codepage_data.py into codepage_data.cpp.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/win32.h"
 
 // Kind bits of a byte.
@@ -52,3 +55,22 @@ const CodePageData& CurrentCodePageData();
 char32_t CodePageToUnicode(unsigned char byte);
 // '?' for a character that the code page lacks.
 unsigned char UnicodeToCodePage(char32_t character);
+
+// Text between the code page and UTF-8, as the screen and the desktop's
+// clipboard take it. Every byte of the code page has its character; a
+// character that the code page lacks becomes '?', and so does each piece of
+// the UTF-8 that is not well formed (a stray or cut sequence, an overlong
+// form, a surrogate, a value past U+10FFFF). Line breaks and NULs pass as
+// they are.
+std::string CodePageToUtf8(const char* bytes, std::size_t length);
+inline std::string CodePageToUtf8(const std::string& bytes) {
+  return CodePageToUtf8(bytes.data(), bytes.size());
+}
+std::string Utf8ToCodePage(const std::string& utf8);
+
+// The UTF-8 form of a character, appended to `out`.
+void AppendUtf8(std::string& out, char32_t character);
+// The character whose UTF-8 form starts at utf8[*at] (*at < length), moving
+// *at past it; U+FFFD, which no code page has, for what is not well formed,
+// and then *at is on the byte that broke the sequence.
+char32_t NextUtf8(const char* utf8, std::size_t length, std::size_t* at);

@@ -1,6 +1,6 @@
 // The stand-in's KERNEL32: time of day, Sleep, error mode and last error, the
-// module handle, TLS slots, GlobalAlloc/GlobalFree and ExitProcess, on top of
-// the C and POSIX libraries.
+// module handle, TLS slots, GlobalAlloc/GlobalFree, MulDiv and ExitProcess, on
+// top of the C and POSIX libraries.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +101,20 @@ DWORD WINAPI GetTickCount(void) {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<DWORD>(static_cast<unsigned long long>(now.tv_sec) * 1000u +
                             static_cast<unsigned long long>(now.tv_nsec) / 1000000u);
+}
+
+// number * numerator / denominator in 64 bits, rounded to the nearest with
+// halves away from 0; -1 when the denominator is 0 or the result does not
+// fit 32 bits.
+int WINAPI MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  long long product = static_cast<long long>(number) * numerator;
+  bool negative = (product < 0) != (denominator < 0);
+  long long magnitude = product < 0 ? -product : product;
+  long long divisor = denominator < 0 ? -static_cast<long long>(denominator) : denominator;
+  long long result = (magnitude + divisor / 2) / divisor;
+  if (result > 0x7FFFFFFFLL) return -1;
+  return static_cast<int>(negative ? -result : result);
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR name) {

@@ -626,6 +626,7 @@ void WINAPI SetLastError(DWORD code);
 DWORD WINAPI GetLastError(void);
 void WINAPI Sleep(DWORD milliseconds);
 DWORD WINAPI GetTickCount(void);
+int WINAPI MulDiv(int number, int numerator, int denominator);
 HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 DWORD WINAPI TlsAlloc(void);
 BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);

@@ -1,8 +1,8 @@
 // Where the stand-in's windows meet a screen.
 //
 // The window system (platform/user/) owns every window semantic; a display only
-// shows windows, paints what the window system asks it to repaint, measures
-// text and turns real input into posted messages. This table of functions is
+// shows windows, paints what the window system describes (window_paint.h),
+// measures text and turns real input into posted messages. This table of functions is
 // the one such table in the project. Two displays exist: the headless one
 // (tests, machines without a screen) and a real one; the headless one is in use
 // until another is chosen.
@@ -10,7 +10,21 @@
 
 #include <string>
 
+#include "platform/display/window_paint.h"
 #include "platform/win32.h"
+
+// The system cursors by their IDC_ numbers: the one list that LoadImageA, the
+// default handling of WM_SETCURSOR and the displays go by.
+namespace system_cursor {
+enum : int {
+  kHidden = 0,  // no cursor shown
+  kArrow = 32512, kIBeam = 32513, kWait = 32514, kCross = 32515, kUpArrow = 32516,
+  kSizeNWSE = 32642, kSizeNESW = 32643, kSizeWE = 32644, kSizeNS = 32645, kSizeAll = 32646,
+  kNo = 32648, kAppStarting = 32650,
+};
+inline constexpr int kAll[] = {kArrow,    kIBeam,  kWait,   kCross,   kUpArrow, kSizeNWSE,
+                               kSizeNESW, kSizeWE, kSizeNS, kSizeAll, kNo,      kAppStarting};
+}  // namespace system_cursor
 
 // The average character width and the cell height of a font, in pixels: what
 // dialog base units are made of.
@@ -37,7 +51,8 @@ struct DisplayBackend {
   void (*WindowMoved)(HWND window);
   // The window's look changed (text, state): paint it again.
   void (*Invalidate)(HWND window);
-  // Shows the cursor at once; systemCursorId is the IDC_ number, 0 hides it.
+  // Shows the cursor at once; systemCursorId is one of system_cursor::kAll,
+  // or kHidden.
   void (*ShowCursor)(int systemCursorId);
   // Called whenever the queue is polled: turns pending real input into posted
   // messages. Never waits.
@@ -63,3 +78,48 @@ extern const DisplayBackend kHeadlessDisplay;
 // screen that DISPLAY names and puts it in use. Without a screen to open it
 // says so in one line on standard error and returns false.
 bool UseScreenDisplay();
+
+// --- what the window system offers a display ------------------------------------
+//
+// The window system implements these; a display calls them and nothing else
+// of it.
+
+// What `window` and its visible children look like now, for the display to
+// draw (window_paint.cpp). False when it is no live window or it is hidden.
+bool DescribeWindow(HWND window, WindowPaint* paint);
+// Where a top-level window lies on the screen (its window rectangle) and its
+// title, in code page bytes (window_paint.cpp). False for a child window and
+// for a handle that names no live window.
+bool DescribeTopLevel(HWND window, RECT* rect, std::string* title);
+// The top-level window that holds `window` (itself when it is top-level).
+HWND TopLevelOf(HWND window);
+
+// The screen (a window manager, the user through it) moved a top-level window
+// or gave one of them the keyboard (null: a window of another program took
+// it): the window system follows, so that its rectangles and its active
+// window are what the screen shows. A move of the window that the window
+// system itself is moving is ignored.
+void FollowScreenMove(HWND window, int x, int y);
+void FollowScreenActivation(HWND window);
+
+// Where a display sends real keyboard input: the focus, or the active window
+// when nothing has the focus.
+HWND KeyboardInputTarget();
+// Where a display sends a real mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN or
+// WM_LBUTTONUP) at a screen point: to the window under it (or with the
+// capture) in client coordinates, or as the non-client message with the
+// hit-test code where WM_NCHITTEST answers other than HTCLIENT. False when no
+// window took it.
+bool PostMouseInput(UINT message, WPARAM keys, POINT screen);
+// Posts a real turn of the wheel by `delta` (WHEEL_DELTA a notch, away from
+// the user positive) at a screen point: WM_MOUSEWHEEL goes to the window
+// under the mouse (or with the capture), with the point in screen
+// coordinates.
+void PostWheelInput(POINT screen, int delta, WPARAM keys);
+
+// The keyboard layout (keyboard_layout.cpp): the character that a virtual key
+// makes on the US layout, as TranslateMessage gives it (control characters
+// with Ctrl), or 0 for none; the virtual key of the US layout that makes a
+// printable ASCII character (with or without Shift), or 0 for none.
+int CharacterOfKey(WPARAM key, bool shift, bool control);
+int VirtualKeyOfCharacter(char32_t character);

@@ -18,14 +18,7 @@
 
 namespace {
 
-int ScaledRounded(int value, int numerator, int denominator) {
-  long long product = static_cast<long long>(value) * numerator;
-  long long half = denominator / 2;
-  long long result = product >= 0 ? (product + half) / denominator : (product - half) / denominator;
-  return static_cast<int>(result);
-}
-
-int shownCursorId = 32512;  // the arrow, as on a fresh screen
+int shownCursorId = system_cursor::kArrow;  // as on a fresh screen
 int headlessDpi = 96;
 
 RECT HeadlessScreen() { return RECT{0, 0, 1024, 768}; }
@@ -34,10 +27,10 @@ RECT HeadlessWorkArea() { return RECT{0, 0, 1024, 738}; }
 DisplayFontMetrics HeadlessMeasureFont(const char*, int pointSize) {
   if (pointSize <= 0) pointSize = 8;
   // At another DPI a font measures as the 96-dpi one of as many pixels.
-  pointSize = ScaledRounded(pointSize, headlessDpi, 96);
+  pointSize = MulDiv(pointSize, headlessDpi, 96);
   DisplayFontMetrics metrics;
-  metrics.averageWidth = ScaledRounded(pointSize, 6, 8);
-  metrics.height = ScaledRounded(pointSize, 13, 8);
+  metrics.averageWidth = MulDiv(pointSize, 6, 8);
+  metrics.height = MulDiv(pointSize, 13, 8);
   if (metrics.averageWidth < 1) metrics.averageWidth = 1;
   if (metrics.height < 1) metrics.height = 1;
   return metrics;
@@ -69,11 +62,21 @@ bool HeadlessGetClipboardText(std::string& utf8) {
 }  // namespace
 
 const DisplayBackend kHeadlessDisplay = {
-    "headless",          HeadlessScreen,      HeadlessWorkArea,    HeadlessMeasureFont,
-    HeadlessMeasureText, HeadlessWindowEvent, HeadlessWindowEvent, HeadlessWindowShown,
-    HeadlessWindowEvent, HeadlessWindowEvent, HeadlessShowCursor,  HeadlessPollInput,
-    HeadlessDpi,
-    HeadlessSetClipboardText, HeadlessGetClipboardText,
+    .name = "headless",
+    .ScreenRect = HeadlessScreen,
+    .WorkArea = HeadlessWorkArea,
+    .MeasureFont = HeadlessMeasureFont,
+    .MeasureText = HeadlessMeasureText,
+    .WindowCreated = HeadlessWindowEvent,
+    .WindowDestroyed = HeadlessWindowEvent,
+    .WindowShown = HeadlessWindowShown,
+    .WindowMoved = HeadlessWindowEvent,
+    .Invalidate = HeadlessWindowEvent,
+    .ShowCursor = HeadlessShowCursor,
+    .PollInput = HeadlessPollInput,
+    .Dpi = HeadlessDpi,
+    .SetClipboardText = HeadlessSetClipboardText,
+    .GetClipboardText = HeadlessGetClipboardText,
 };
 
 namespace testing_hooks {

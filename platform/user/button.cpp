@@ -11,11 +11,20 @@
 // WM_LBUTTONUP at the button's top left corner, so it takes the focus and runs
 // exactly the path of a mouse click, in the order Windows sends its messages.
 //
+// What differs between the styles (the dialog code, the check states, what a
+// click does to them, the look) is one row per style of kButtonStyles; the
+// display draws the look that the row names (DescribeButton).
+//
+// Not implemented: the round look of radio buttons (they are drawn as check
+// boxes), unchecking a radio button's group, owner-drawn, user and split
+// buttons, images and BS_FLAT, BS_MULTILINE and the text alignment styles.
+//
 // Relies on: the window system's control-data slot (controls.h) for the
 // button's state, freed on WM_NCDESTROY; DefWindowProcA for the text.
 #include <new>
 
 #include "platform/user/controls.h"
+#include "platform/user/window_system.h"
 #include "platform/win32.h"
 
 namespace {
@@ -28,16 +37,53 @@ struct ButtonState {
   HFONT font;
 };
 
-UINT ButtonType(HWND window) {
-  return static_cast<UINT>(GetWindowLongA(window, GWL_STYLE)) & BS_TYPEMASK;
-}
+// What a click does to a check box's state.
+enum class ClickAction {
+  kNone,
+  kToggle,  // checked <-> unchecked
+  kCycle,   // unchecked, checked, indeterminate, unchecked, ...
+  kCheck,   // checked
+};
 
-bool IsCheckable(UINT type) {
-  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
-         type == BS_3STATE || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON;
-}
+// Everything that differs between the button styles, one row per style:
+// what WM_GETDLGCODE answers, how many check states it has (0: none, BM_SETCHECK
+// does nothing), what a click does to them and how it looks.
+struct ButtonStyle {
+  UINT type;
+  const char* name;
+  LRESULT dialogCode;
+  int checkStates;
+  ClickAction click;
+  ButtonLook look;
+  bool defaultFrame;
+};
+constexpr ButtonStyle kButtonStyles[] = {
+    {BS_PUSHBUTTON, "BS_PUSHBUTTON", DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, 0, ClickAction::kNone,
+     ButtonLook::kPushButton, false},
+    {BS_DEFPUSHBUTTON, "BS_DEFPUSHBUTTON", DLGC_BUTTON | DLGC_DEFPUSHBUTTON, 0, ClickAction::kNone,
+     ButtonLook::kPushButton, true},
+    {BS_CHECKBOX, "BS_CHECKBOX", DLGC_BUTTON, 2, ClickAction::kNone, ButtonLook::kCheckBox, false},
+    {BS_AUTOCHECKBOX, "BS_AUTOCHECKBOX", DLGC_BUTTON, 2, ClickAction::kToggle, ButtonLook::kCheckBox,
+     false},
+    {BS_RADIOBUTTON, "BS_RADIOBUTTON", DLGC_BUTTON | DLGC_RADIOBUTTON, 2, ClickAction::kNone,
+     ButtonLook::kCheckBox, false},
+    {BS_3STATE, "BS_3STATE", DLGC_BUTTON, 3, ClickAction::kNone, ButtonLook::kCheckBox, false},
+    {BS_AUTO3STATE, "BS_AUTO3STATE", DLGC_BUTTON, 3, ClickAction::kCycle, ButtonLook::kCheckBox,
+     false},
+    {BS_GROUPBOX, "BS_GROUPBOX", DLGC_STATIC, 0, ClickAction::kNone, ButtonLook::kGroupBox, false},
+    {BS_AUTORADIOBUTTON, "BS_AUTORADIOBUTTON", DLGC_BUTTON | DLGC_RADIOBUTTON, 2,
+     ClickAction::kCheck, ButtonLook::kCheckBox, false},
+};
+// The types that the table does not name.
+constexpr ButtonStyle kOtherStyle = {0, "other", DLGC_BUTTON, 0, ClickAction::kNone,
+                                     ButtonLook::kCheckBox, false};
 
-bool IsThreeState(UINT type) { return type == BS_3STATE || type == BS_AUTO3STATE; }
+const ButtonStyle& StyleOf(HWND window) {
+  UINT type = static_cast<UINT>(GetWindowLongA(window, GWL_STYLE)) & BS_TYPEMASK;
+  for (const ButtonStyle& style : kButtonStyles)
+    if (style.type == type) return style;
+  return kOtherStyle;
+}
 
 void NotifyParent(HWND window, WORD code) {
   HWND parent = GetParent(window);
@@ -70,34 +116,23 @@ void EndPress(HWND window, ButtonState* state, bool overButton) {
   if (GetControlData(window) != state) return;  // destroyed meanwhile
   bool clicked = wasPushed && overButton;
   if (clicked) {
-    UINT type = ButtonType(window);
-    if (type == BS_AUTOCHECKBOX) {
-      SendMessageA(window, BM_SETCHECK, state->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
-    } else if (type == BS_AUTO3STATE) {
-      SendMessageA(window, BM_SETCHECK, (state->check + 1) % 3, 0);
-    } else if (type == BS_AUTORADIOBUTTON) {
-      SendMessageA(window, BM_SETCHECK, BST_CHECKED, 0);
+    switch (StyleOf(window).click) {
+      case ClickAction::kToggle:
+        SendMessageA(window, BM_SETCHECK, state->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+        break;
+      case ClickAction::kCycle:
+        SendMessageA(window, BM_SETCHECK, (state->check + 1) % 3, 0);
+        break;
+      case ClickAction::kCheck:
+        SendMessageA(window, BM_SETCHECK, BST_CHECKED, 0);
+        break;
+      case ClickAction::kNone:
+        break;
     }
   }
   if (GetCapture() == window) ReleaseCapture();
   // Last: the parent may destroy the button in answer to the click.
   if (clicked) NotifyParent(window, BN_CLICKED);
-}
-
-LRESULT DialogCode(UINT type) {
-  switch (type) {
-    case BS_PUSHBUTTON:
-      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_DEFPUSHBUTTON:
-      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-      return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    case BS_GROUPBOX:
-      return DLGC_STATIC;
-    default:
-      return DLGC_BUTTON;
-  }
 }
 
 void Repaint(HWND window) { InvalidateRect(window, nullptr, TRUE); }
@@ -118,7 +153,7 @@ LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
   switch (message) {
     case WM_GETDLGCODE:
-      return DialogCode(ButtonType(window));
+      return StyleOf(window).dialogCode;
 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -174,13 +209,13 @@ LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
       return 0;
 
     case BM_GETCHECK:
-      return IsCheckable(ButtonType(window)) ? state->check : BST_UNCHECKED;
+      return StyleOf(window).checkStates > 0 ? state->check : BST_UNCHECKED;
 
     case BM_SETCHECK: {
-      UINT type = ButtonType(window);
-      if (!IsCheckable(type)) return 0;
+      int states = StyleOf(window).checkStates;
+      if (states == 0) return 0;
       UINT check = static_cast<UINT>(wParam);
-      if (check == BST_INDETERMINATE && !IsThreeState(type)) check = BST_CHECKED;
+      if (check == BST_INDETERMINATE && states < 3) check = BST_CHECKED;
       if (check > BST_INDETERMINATE) check = BST_CHECKED;
       if (check != state->check) {
         state->check = check;
@@ -232,4 +267,24 @@ LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+// A button's look from its style's row and its state.
+void DescribeButton(HWND window, const RECT&, WindowPaint* paint) {
+  auto* state = static_cast<ButtonState*>(GetControlData(window));
+  const WindowInfo* info = FindWindowInfo(window);
+  if (state == nullptr || info == nullptr) return;
+  const ButtonStyle& style = StyleOf(window);
+  paint->kind = PaintKind::kButton;
+  paint->font = PaintFontOf(state->font);
+  ButtonPaint& button = paint->button;
+  button.look = style.look;
+  button.text = info->text;
+  button.defaultFrame = style.defaultFrame;
+  button.pushed = state->pushed;
+  button.focused = state->focused;
+  button.enabled = IsWindowEnabled(window) != FALSE;
+  button.check = state->check;
+  button.textLeft = (info->style & BS_LEFTTEXT) != 0;
+  button.checkBoxSize = CheckBoxSquare();
 }

@@ -37,84 +37,26 @@ HGLOBAL textBlock = nullptr;
 bool offered = false;
 std::string offeredText;
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The character that starts at text[*at], moving *at past it. What is not
-// well-formed UTF-8 (a stray byte, a cut or overlong sequence, a surrogate)
-// is U+FFFD, which no code page has.
-char32_t NextUtf8(const std::string& text, std::size_t* at) {
-  constexpr char32_t kInvalid = 0xFFFD;
-  constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  unsigned char lead = bytes[*at];
-  int extra;
-  char32_t c;
-  if (lead < 0x80) {
-    ++*at;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    ++*at;
-    return kInvalid;
-  }
-  std::size_t next = *at + 1;
-  for (int i = 0; i < extra; ++i, ++next) {
-    if (next >= text.size() || (bytes[next] & 0xC0) != 0x80) {
-      *at = next;  // the byte that broke the sequence starts the next one
-      return kInvalid;
-    }
-    c = (c << 6) | (bytes[next] & 0x3F);
-  }
-  *at = next;
-  if (c < kShortest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kInvalid;
-  return c;
-}
-
 // Code page text with CR LF breaks as the desktop's UTF-8 with LF breaks.
 std::string DesktopTextOf(const char* bytes, std::size_t length) {
-  std::string out;
-  out.reserve(length);
+  std::string lines;
+  lines.reserve(length);
   for (std::size_t i = 0; i < length; ++i) {
     if (bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n') continue;
-    AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
+    lines += bytes[i];
   }
-  return out;
+  return CodePageToUtf8(lines);
 }
 
 // The desktop's text in the code page, with CR LF for each LF, up to the
 // first NUL.
 std::string CodePageTextOf(const std::string& utf8) {
+  std::string bytes = Utf8ToCodePage(utf8.substr(0, utf8.find('\0')));
   std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t at = 0; at < utf8.size();) {
-    char32_t c = NextUtf8(utf8, &at);
-    if (c == 0) break;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
     if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
-    out += static_cast<char>(UnicodeToCodePage(c));
+    out += c;
   }
   return out;
 }

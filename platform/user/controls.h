@@ -20,11 +20,23 @@
 // WM_NEXTDLGCTL) and posts it WM_KEYDOWN VK_RETURN.
 #pragma once
 
+#include "platform/display/display.h"
 #include "platform/win32.h"
 
 LRESULT CALLBACK ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// What each control looks like now (window_paint.h), for the describer of
+// the window system (window_paint.cpp): each fills in its kind, its font and
+// its part of `paint` from its own state; `client` is its client rectangle.
+// A control without its state yet (or any more) leaves `paint` as it is.
+void DescribeButton(HWND window, const RECT& client, WindowPaint* paint);
+void DescribeLabel(HWND window, const RECT& client, WindowPaint* paint);
+void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint);
+// The font behind a control's handle (the system font for none) and its
+// metrics.
+PaintFont PaintFontOf(HFONT font, DisplayFontMetrics* metrics = nullptr);
 
 // The control's private state (null until set).
 void* GetControlData(HWND window);

@@ -10,26 +10,29 @@ namespace {
 constexpr DWORD kErrorResourceNameNotFound = 1814;
 constexpr DWORD kErrorInvalidCursorHandle = 1402;
 
-// The system cursors; their handles are their ids moved out of the range of
-// window handles, the same handle on every load (a shared image).
-constexpr int kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32642,
-                                  32643, 32644, 32645, 32646, 32648, 32650};
+// The handles of the system cursors (system_cursor::kAll) are their ids moved
+// out of the range of window handles, the same handle on every load (a shared
+// image).
 constexpr std::uintptr_t kCursorHandleBase = 0x30000;
+
+bool IsSystemCursor(int id) {
+  for (int known : system_cursor::kAll)
+    if (known == id) return true;
+  return false;
+}
 
 int SystemCursorIdOf(HCURSOR cursor) {
   auto value = reinterpret_cast<std::uintptr_t>(cursor);
   if (value <= kCursorHandleBase) return 0;
   int id = static_cast<int>(value - kCursorHandleBase);
-  for (int known : kSystemCursors)
-    if (known == id) return id;
-  return 0;
+  return IsSystemCursor(id) ? id : system_cursor::kHidden;
 }
 
 HCURSOR HandleOf(int id) {
   return reinterpret_cast<HCURSOR>(kCursorHandleBase + static_cast<std::uintptr_t>(id));
 }
 
-HCURSOR currentCursor = HandleOf(32512);
+HCURSOR currentCursor = HandleOf(system_cursor::kArrow);
 
 }  // namespace
 
@@ -37,8 +40,7 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int, int, U
   // Only the system's own cursors exist: no module of this program holds images.
   if (instance == nullptr && type == IMAGE_CURSOR && IS_INTRESOURCE(name)) {
     int id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
-    for (int known : kSystemCursors)
-      if (known == id) return HandleOf(id);
+    if (IsSystemCursor(id)) return HandleOf(id);
   }
   SetLastError(kErrorResourceNameNotFound);
   return nullptr;
@@ -70,23 +72,23 @@ void SetCursorForHitTest(HWND window, int hitTest) {
     }
     case HTLEFT:
     case HTRIGHT:
-      id = 32644;  // IDC_SIZEWE
+      id = system_cursor::kSizeWE;
       break;
     case HTTOP:
     case HTBOTTOM:
-      id = 32645;  // IDC_SIZENS
+      id = system_cursor::kSizeNS;
       break;
     case HTTOPLEFT:
     case HTBOTTOMRIGHT:
-      id = 32642;  // IDC_SIZENWSE
+      id = system_cursor::kSizeNWSE;
       break;
     case HTTOPRIGHT:
     case HTBOTTOMLEFT:
-      id = 32643;  // IDC_SIZENESW
+      id = system_cursor::kSizeNESW;
       break;
     default:
       // Caption, borders without sizing, scroll bars, nowhere and errors.
-      id = 32512;  // IDC_ARROW
+      id = system_cursor::kArrow;
       break;
   }
   SetCursor(HandleOf(id));

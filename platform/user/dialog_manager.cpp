@@ -335,11 +335,10 @@ HWND CreateItem(HWND dialog, const ItemTemplate& item, bool extended, const Dial
   UINT_PTR id = item.id;
   if (!extended && sizeof(UINT_PTR) == 8)
     id = static_cast<UINT_PTR>(static_cast<INT_PTR>(static_cast<std::int16_t>(item.id)));
-  return CreateWindowExA(exStyle, className, title, style, MultiplyDivide(item.x, info.baseX, 4),
-                         MultiplyDivide(item.y, info.baseY, 8),
-                         MultiplyDivide(item.cx, info.baseX, 4),
-                         MultiplyDivide(item.cy, info.baseY, 8), dialog,
-                         reinterpret_cast<HMENU>(id), instance,
+  return CreateWindowExA(exStyle, className, title, style, MulDiv(item.x, info.baseX, 4),
+                         MulDiv(item.y, info.baseY, 8), MulDiv(item.cx, info.baseX, 4),
+                         MulDiv(item.cy, info.baseY, 8), dialog, reinterpret_cast<HMENU>(id),
+                         instance,
                          const_cast<void*>(item.creationData));
 }
 
@@ -355,13 +354,13 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
   if (style & DS_SETFONT) font = FontHandleFor(header.face, header.pointSize);
 
   DialogInfo info = MakeDialogInfo(font);
-  RECT client{0, 0, MultiplyDivide(header.cx, info.baseX, 4),
-              MultiplyDivide(header.cy, info.baseY, 8)};
+  RECT client{0, 0, MulDiv(header.cx, info.baseX, 4),
+              MulDiv(header.cy, info.baseY, 8)};
   RECT insets = NonClientInsets(style, header.exStyle);
   int width = client.right + insets.left + insets.right;
   int height = client.bottom + insets.top + insets.bottom;
-  int x = MultiplyDivide(header.x, info.baseX, 4);
-  int y = MultiplyDivide(header.y, info.baseY, 8);
+  int x = MulDiv(header.x, info.baseX, 4);
+  int y = MulDiv(header.y, info.baseY, 8);
   if (style & DS_CENTER) {
     RECT work = CurrentDisplay().WorkArea();
     x = work.left + (work.right - work.left - width) / 2;
@@ -619,10 +618,10 @@ BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  rect->left = MultiplyDivide(rect->left, info->baseX, 4);
-  rect->right = MultiplyDivide(rect->right, info->baseX, 4);
-  rect->top = MultiplyDivide(rect->top, info->baseY, 8);
-  rect->bottom = MultiplyDivide(rect->bottom, info->baseY, 8);
+  rect->left = MulDiv(rect->left, info->baseX, 4);
+  rect->right = MulDiv(rect->right, info->baseX, 4);
+  rect->top = MulDiv(rect->top, info->baseY, 8);
+  rect->bottom = MulDiv(rect->bottom, info->baseY, 8);
   return TRUE;
 }
 

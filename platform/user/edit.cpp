@@ -1052,3 +1052,58 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return message == WM_SETTEXT ? FALSE : 0;
   }
 }
+
+// The box's look: the visible lines as runs of text (the selection's run
+// apart, while the box has the focus or ES_NOHIDESEL), and the caret where it
+// is, which after Shift+Left is the selection's start, not its end; on the
+// later line at a wrap point. A password box shows a '*' for every byte.
+void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint) {
+  auto* state = static_cast<EditState*>(GetControlData(window));
+  if (state == nullptr) return;
+  DWORD style = Style(window);
+  DisplayFontMetrics metrics = Metrics(state);
+  paint->kind = PaintKind::kEdit;
+  paint->font = PaintFontOf(state->font);
+  EditPaint& edit = paint->edit;
+  edit.enabled = IsWindowEnabled(window) != FALSE;
+  edit.editable = edit.enabled && !(style & ES_READONLY);
+  edit.lineHeight = std::max(1, metrics.height);
+  std::string shown = state->text;
+  if (style & ES_PASSWORD) shown.assign(shown.size(), '*');
+  EditMeasure measure{metrics, &shown};
+  const std::vector<EditLine>& lines = Lines(window, state);
+  bool showSelection = state->focused || (style & ES_NOHIDESEL);
+  int selectionStart = SelectionStart(state), selectionEnd = SelectionEnd(state);
+  int first = (style & ES_MULTILINE) ? std::max(state->firstVisibleLine, 0) : 0;
+  int height = static_cast<int>(client.bottom - client.top);
+  edit.caretShown = false;
+  int caretLine = LineOf(lines, state->caret);
+  for (int line = first, row = 0;
+       line < static_cast<int>(lines.size()) && row * edit.lineHeight < height; ++line, ++row) {
+    const EditLine& shownLine = lines[line];
+    std::vector<TextRun>& runs = edit.lines.emplace_back();
+    auto addRun = [&](int from, int to, bool selected) {
+      if (from >= to) return;
+      int x = measure.Width(shownLine.start, from - shownLine.start);
+      int right = measure.Width(shownLine.start, to - shownLine.start);
+      runs.push_back(TextRun{x, right - x, shown.substr(static_cast<std::size_t>(from),
+                                                        static_cast<std::size_t>(to - from)),
+                             selected});
+    };
+    int from = std::max(selectionStart, shownLine.start);
+    int to = std::min(selectionEnd, shownLine.end);
+    if (showSelection && from < to) {
+      addRun(shownLine.start, from, false);
+      addRun(from, to, true);
+      addRun(to, shownLine.end, false);
+    } else {
+      addRun(shownLine.start, shownLine.end, false);
+    }
+    if (state->focused && line == caretLine) {
+      edit.caretShown = true;
+      edit.caretLine = row;
+      edit.caretX = measure.Width(shownLine.start,
+                                  std::min(state->caret, shownLine.end) - shownLine.start);
+    }
+  }
+}

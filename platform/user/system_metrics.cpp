@@ -45,7 +45,7 @@ int SystemDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
-int ScaleToDpi(int pixelsAt96Dpi) { return MultiplyDivide(pixelsAt96Dpi, SystemDpi(), 96); }
+int ScaleToDpi(int pixelsAt96Dpi) { return MulDiv(pixelsAt96Dpi, SystemDpi(), 96); }
 
 // The square of the check box bitmap, which no system metric names (the
 // menu's check mark, SM_CXMENUCHECK, is smaller).

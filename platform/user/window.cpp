@@ -507,16 +507,6 @@ LONG ClampToLong(long long value) {
   return static_cast<LONG>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-int MultiplyDivide(int value, int numerator, int denominator) {
-  if (denominator == 0) return -1;
-  long long product = static_cast<long long>(value) * numerator;
-  bool negative = (product < 0) != (denominator < 0);
-  long long magnitude = product < 0 ? -product : product;
-  long long divisor = denominator < 0 ? -static_cast<long long>(denominator) : denominator;
-  long long result = (magnitude + divisor / 2) / divisor;
-  return static_cast<int>(negative ? -result : result);
-}
-
 // --- classes and windows -----------------------------------------------------
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {

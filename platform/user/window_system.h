@@ -51,8 +51,6 @@ struct WindowInfo {
 
 // The window's record, or null for a handle that names no live window.
 WindowInfo* FindWindowInfo(HWND window);
-// The top-level window that holds `window` (itself when it is top-level).
-HWND TopLevelOf(HWND window);
 // True when `child` is `ancestor` or lies below it.
 bool IsSelfOrDescendant(HWND ancestor, HWND child);
 // The screen position of the window's client area.
@@ -66,22 +64,12 @@ void ActivateWindow(HWND window, bool moveFocus = true);
 // SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE: WM_WINDOWPOSCHANGING, the
 // display told, WM_WINDOWPOSCHANGED (whose default handling sends WM_MOVE).
 void MoveTopLevelWindow(HWND window, int x, int y);
-// A display reports that the screen (a window manager, the user through it)
-// moved a top-level window or gave one of them the keyboard (null: a window of
-// another program took it): the window system follows, so that its rectangles
-// and its active window are what the screen shows. A move of the window that
-// the window system itself is moving is ignored.
-void FollowScreenMove(HWND window, int x, int y);
-void FollowScreenActivation(HWND window);
 // What Windows does when it takes a button press for `target` from the queue
 // while its top-level window is not active: WM_MOUSEACTIVATE, and activation
 // when the answer asks for it.
 void ActivateOnButtonDown(HWND target, UINT message, int hitTest);
 // Asks the display to paint the window again.
 void RequestRepaint(HWND window);
-// Where a display sends real keyboard input: the focus, or the active window
-// when nothing has the focus.
-HWND KeyboardInputTarget();
 // Where a display sends a real mouse message at a screen point: the window
 // with the capture, else the deepest visible window under the point (the
 // active window before the others, then the newest); null over no window or
@@ -125,12 +113,6 @@ HWND PressedCloseBox();
 // arrows) is `track` pixels long: its top within the track and its height (0
 // when the track has no room for one). False when there is nothing to scroll.
 bool ScrollBarThumb(HWND window, int track, int* top, int* height);
-// Where a display sends a real mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN or
-// WM_LBUTTONUP) at a screen point: to the window under it (or with the
-// capture) in client coordinates, or as the non-client message with the
-// hit-test code where WM_NCHITTEST answers other than HTCLIENT. False when no
-// window took it.
-bool PostMouseInput(UINT message, WPARAM keys, POINT screen);
 
 // --- system metrics (system_metrics.cpp) ----------------------------------------
 
@@ -154,20 +136,11 @@ bool ButtonReleaseWaiting();
 // double-click time and distance of the first, becomes WM_LBUTTONDBLCLK; the
 // press after that is a first press again.
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
-// Posts a real turn of the wheel by `delta` (WHEEL_DELTA a notch, away from
-// the user positive) at a screen point: WM_MOUSEWHEEL goes to the window
-// under the mouse (or with the capture), with the point in screen
-// coordinates.
-void PostWheelInput(POINT screen, int delta, WPARAM keys);
 
-// --- keyboard layout (keyboard_layout.cpp) ----------------------------------------
+// The keyboard layout (keyboard_layout.cpp), the window system's answers to
+// a display (window_paint.cpp) and where a display sends real input are
+// declared in platform/display/display.h.
 
-// The character that a virtual key makes on the US layout, as TranslateMessage
-// gives it (control characters with Ctrl), or 0 for none.
-int CharacterOfKey(WPARAM key, bool shift, bool control);
-// The virtual key of the US layout that makes a printable ASCII character
-// (with or without Shift), or 0 for none.
-int VirtualKeyOfCharacter(char32_t character);
 
 // --- cursors (cursor.cpp) ------------------------------------------------------
 
@@ -195,8 +168,6 @@ HFONT SystemFontHandle();
 
 // --- helpers ---------------------------------------------------------------------
 
-// value * numerator / denominator, rounded to the nearest, halves away from 0.
-int MultiplyDivide(int value, int numerator, int denominator);
 // A coordinate or count worked out in 64 bits, stopped at the ends of the
 // 32-bit range: window edges and scroll positions never overflow.
 LONG ClampToLong(long long value);

@@ -250,6 +250,41 @@ TEST_F(CharacterFunctionsTest, UnicodeToCodePageGivesAQuestionMarkForWhatIsMissi
   }
 }
 
+TEST_F(CharacterFunctionsTest, TextConvertsBetweenTheCodePageAndUtf8) {
+  struct Case {
+    const char* name;
+    UINT codePage;
+    std::string bytes;  // code page
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"ASCII, breaks and NULs as they are", 1252, std::string("a\r\nb\0c", 7),
+       std::string("a\r\nb\0c", 7)},
+      {"two- and three-byte forms", 1252, "\xC4\x80\xFF", "\xC3\x84\xE2\x82\xAC\xC3\xBF"},
+      {"the code page in force", 1251, "\xC6\x88", "\xD0\x96\xE2\x82\xAC"},
+      {"a byte that maps to a C1 control", 1252, "\x81", "\xC2\x81"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_hooks::SetCodePage(c.codePage);
+    EXPECT_EQ(CodePageToUtf8(c.bytes), c.utf8);
+    EXPECT_EQ(Utf8ToCodePage(c.utf8), c.bytes);
+  }
+  // One '?' for each character that the code page lacks and for each piece
+  // that is not well-formed UTF-8; the byte that breaks a sequence starts
+  // the next one.
+  testing_hooks::SetCodePage(1252);
+  struct OneWay {
+    const char* utf8;
+    const char* bytes;
+  } const lacking[] = {
+      {"\xD0\x96 \xF0\x9F\x98\x80", "? ?"},     // not in 1252; past the BMP
+      {"\xC3" "a\xE2\x82" "b\xFF", "?a?b?"},      // cut sequences, a stray byte
+      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80", "???"},  // overlong, surrogate, past U+10FFFF
+  };
+  for (const OneWay& c : lacking) EXPECT_EQ(Utf8ToCodePage(c.utf8), c.bytes) << c.utf8;
+}
+
 int hookCalls = 0;
 void CountCall() { ++hookCalls; }
 

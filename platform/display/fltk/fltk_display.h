@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/display/display.h"
-#include "platform/user/window_system.h"
 #include "platform/win32.h"
 
 namespace fltk_display {
@@ -40,19 +40,13 @@ Area AreaOf(const RECT& rect, int dx, int dy);
 
 // --- text and fonts (fltk_fonts.cpp) --------------------------------------------
 
-void AppendUtf8(std::string& out, char32_t c);
-// Code page bytes as UTF-8 for FLTK.
-std::string Utf8Of(const char* bytes, int length);
-// A window's text, in code page bytes.
-std::string TextOf(HWND window);
-
 struct FlFont {
   Fl_Font face;
   int size;  // in pixels
 };
-// The FLTK font of a window's WM_GETFONT (the system font when it has none),
-// and the bold face of the caption.
-FlFont FlFontOfWindow(HWND window);
+// The FLTK font that stands for a typeface of the window system, and the
+// bold face of the caption.
+FlFont FlFontOf(const PaintFont& font);
 FlFont CaptionFont();
 void UseFont(const FlFont& font);
 // Width in pixels of code page text.
@@ -96,8 +90,8 @@ void DrawSmallIcon(const Area& area);
 
 // --- painting (fltk_painters.cpp) ---------------------------------------------------
 
-// Paints `window` and its children; `outer` is its window rectangle in the
-// FLTK window's coordinates.
+// Paints `window` and its children as the window system describes them;
+// `outer` is its window rectangle in the FLTK window's coordinates.
 void PaintWindow(HWND window, const Area& outer);
 
 // --- input (fltk_input.cpp) -----------------------------------------------------------

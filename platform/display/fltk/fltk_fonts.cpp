@@ -14,7 +14,6 @@
 // The DPI is the X server's: the Xft.dpi resource when the user set one,
 // else the screen's size in millimetres, rounded to the steps that Windows
 // offers (96, 120, 144, ...); 96 when neither is known.
-#include <FL/fl_utf8.h>
 #include <FL/x.H>
 
 #include <algorithm>
@@ -155,35 +154,7 @@ int DpiFromScreenSize() {
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t c) {
-  char buffer[8];
-  int length = static_cast<int>(fl_utf8encode(static_cast<unsigned>(c), buffer));
-  out.append(buffer, static_cast<std::size_t>(length));
-}
-
-std::string Utf8Of(const char* bytes, int length) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(std::max(length, 0)) * 2);
-  for (int i = 0; i < length; ++i)
-    AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
-  return out;
-}
-
-std::string TextOf(HWND window) {
-  int length = GetWindowTextLengthA(window);
-  if (length <= 0) return std::string();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  int copied = GetWindowTextA(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
-}
-
-FlFont FlFontOfWindow(HWND window) {
-  const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-  if (font == nullptr) font = FindFont(SystemFontHandle());
-  if (font == nullptr) return FlFontFor("MS Sans Serif", 8);
-  return FlFontFor(font->face.c_str(), font->pointSize);
-}
+FlFont FlFontOf(const PaintFont& font) { return FlFontFor(font.face.c_str(), font.pointSize); }
 
 FlFont CaptionFont() {
   FlFont font = FlFontFor("MS Sans Serif", 8);
@@ -196,7 +167,7 @@ void UseFont(const FlFont& font) { fl_font(font.face, font.size); }
 int TextWidth(const FlFont& font, const char* bytes, int length) {
   if (length <= 0) return 0;
   UseFont(font);
-  std::string utf8 = Utf8Of(bytes, length);
+  std::string utf8 = CodePageToUtf8(bytes, static_cast<std::size_t>(length));
   return static_cast<int>(fl_width(utf8.data(), static_cast<int>(utf8.size())) + 0.5);
 }
 

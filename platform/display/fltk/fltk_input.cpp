@@ -7,7 +7,6 @@
 // TranslateMessage turns into characters; a typed character that those codes
 // cannot express (a letter from a dead key or another layout) arrives as
 // WM_CHAR in the code page.
-#include <FL/fl_utf8.h>
 #include <FL/x.H>
 
 #include <map>
@@ -277,9 +276,10 @@ void HandleKey(int event) {
   const char* text = Fl::event_text();
   int textLength = Fl::event_length();
   if (text != nullptr && textLength > 0) {
-    int decodedLength = 0;
-    unsigned decoded = fl_utf8decode(text, text + textLength, &decodedLength);
-    if (decodedLength == textLength && decoded >= 0x20 && decoded != 0x7F) typed = decoded;
+    std::size_t decodedLength = 0;
+    char32_t decoded = NextUtf8(text, static_cast<std::size_t>(textLength), &decodedLength);
+    if (decodedLength == static_cast<std::size_t>(textLength) && decoded >= 0x20 && decoded != 0x7F)
+      typed = decoded;
   }
   bool plainTyping = !control && !alt;
   if (plainTyping && typed != 0 && typed != TranslatedCharacter(virtualKey, shift)) {

@@ -1,11 +1,10 @@
-// The FLTK display's painters: the non-client area of every window (frame,
-// caption with its icon and close button, client edge, scroll bar) from the
-// window system's layout, and the client area of each window class by a
-// painter chosen from a table by class name. Painters read what they show
-// from the window system: records, styles, texts, check and push states, the
-// edit boxes' lines, selection and scroll position.
+// The FLTK display's painters: each part of a window's description
+// (window_paint.h) in the classic look. The non-client parts (frame, caption
+// with its icon and close button, client edge, scroll bar), then the client
+// area by the painter of its kind, then the children, later ones above
+// earlier ones. The painters draw what the description says and read nothing
+// else.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/display/fltk/fltk_display.h"
@@ -14,32 +13,25 @@ namespace fltk_display {
 
 namespace {
 
-bool IsClass(const WindowInfo* info, const char* name) {
-  return info->windowClass != nullptr && info->windowClass->name == name;
-}
+bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
-void DrawVerticalScrollBar(HWND window, const Area& bar, bool scrolls) {
-  int arrow = std::min(GetSystemMetrics(SM_CYVSCROLL), bar.h / 2);
-  int track = bar.h - 2 * arrow;
-  int thumbTop = 0, thumbHeight = 0;
-  bool enabled =
-      scrolls && ScrollBarThumb(window, track, &thumbTop, &thumbHeight) && IsWindowEnabled(window);
-  CheckeredTrack(Area{bar.x, bar.y + arrow, bar.w, std::max(track, 0)});
-  DrawArrowButton(Area{bar.x, bar.y, bar.w, arrow}, true, enabled);
-  DrawArrowButton(Area{bar.x, bar.y + bar.h - arrow, bar.w, arrow}, false, enabled);
-  if (enabled && thumbHeight > 0) {
-    Area thumb{bar.x, bar.y + arrow + thumbTop, bar.w, thumbHeight};
+void DrawVerticalScrollBar(const ScrollBarPaint& paint, const Area& bar) {
+  int track = bar.h - 2 * paint.arrow;
+  CheckeredTrack(Area{bar.x, bar.y + paint.arrow, bar.w, std::max(track, 0)});
+  DrawArrowButton(Area{bar.x, bar.y, bar.w, paint.arrow}, true, paint.enabled);
+  DrawArrowButton(Area{bar.x, bar.y + bar.h - paint.arrow, bar.w, paint.arrow}, false, paint.enabled);
+  if (paint.enabled && paint.thumbHeight > 0) {
+    Area thumb{bar.x, bar.y + paint.arrow + paint.thumbTop, bar.w, paint.thumbHeight};
     fl_color(kFace);
     fl_rectf(thumb.x, thumb.y, thumb.w, thumb.h);
     RaisedEdge(thumb);
   }
 }
 
-void DrawCaption(HWND window, const NonClientLayout& layout, int x, int y) {
-  Area bar = AreaOf(layout.caption, x, y);
-  bool active = GetActiveWindow() == window;
-  Fl_Color from = active ? kActiveCaption : kInactiveCaption;
-  Fl_Color to = active ? kActiveCaptionEnd : kInactiveCaptionEnd;
+void DrawCaption(const CaptionPaint& paint, int x, int y) {
+  Area bar = AreaOf(paint.bar, x, y);
+  Fl_Color from = paint.active ? kActiveCaption : kInactiveCaption;
+  Fl_Color to = paint.active ? kActiveCaptionEnd : kInactiveCaptionEnd;
   for (int column = 0; column < bar.w; ++column) {
     fl_color(fl_color_average(to, from, bar.w > 1 ? static_cast<float>(column) / (bar.w - 1) : 0));
     fl_yxline(bar.x + column, bar.y, bar.y + bar.h - 1);
@@ -47,49 +39,39 @@ void DrawCaption(HWND window, const NonClientLayout& layout, int x, int y) {
   // The line between the caption and the client area.
   fl_color(kFace);
   fl_xyline(bar.x, bar.y + bar.h, bar.x + bar.w - 1);
-  int textLeft = bar.x + 2, textRight = bar.x + bar.w - 2;
-  if (layout.icon.right > layout.icon.left) {
-    DrawSmallIcon(AreaOf(layout.icon, x, y));
-    textLeft = x + layout.systemMenu.right + 1;
-  }
-  if (layout.closeButton.right > layout.closeButton.left) {
-    DrawCloseButton(AreaOf(layout.closeButton, x, y), IsWindowEnabled(window) != FALSE,
-                    PressedCloseBox() == window);
-    textRight = x + layout.closeButton.left - 2;
-  }
-  FlFont font = CaptionFont();
-  UseFont(font);
-  PreparedText text = Prepare(TextOf(window), false);
-  fl_color(active ? kHighlight : kFace);
-  fl_push_clip(textLeft, bar.y, std::max(textRight - textLeft, 0), bar.h);
-  DrawPrepared(text, textLeft, bar.y + (bar.h - fl_height()) / 2);
+  if (!IsEmpty(paint.icon)) DrawSmallIcon(AreaOf(paint.icon, x, y));
+  if (!IsEmpty(paint.closeButton))
+    DrawCloseButton(AreaOf(paint.closeButton, x, y), paint.closeEnabled, paint.closePressed);
+  UseFont(CaptionFont());
+  PreparedText text = Prepare(paint.text, false);
+  Area room = AreaOf(paint.textArea, x, y);
+  fl_color(paint.active ? kHighlight : kFace);
+  fl_push_clip(room.x, room.y, room.w, room.h);
+  DrawPrepared(text, room.x, bar.y + (bar.h - fl_height()) / 2);
   fl_pop_clip();
 }
 
-void DrawNonClient(HWND window, const WindowInfo* info, const Area& outer) {
-  NonClientLayout layout = LayoutNonClient(info->style, info->exStyle, outer.w, outer.h);
-  if (layout.frame == 1) {
+void DrawNonClient(const NonClientPaint& paint, const Area& outer) {
+  if (paint.frame == 1) {
     fl_color(kText);
     fl_rect(outer.x, outer.y, outer.w, outer.h);
-  } else if (layout.frame > 1) {
+  } else if (paint.frame > 1) {
     fl_color(kFace);
     fl_rectf(outer.x, outer.y, outer.w, outer.h);
     RaisedEdge(outer);
   }
-  if (layout.caption.right > layout.caption.left) DrawCaption(window, layout, outer.x, outer.y);
-  if (layout.clientEdge.right > layout.clientEdge.left)
-    SunkenEdge(AreaOf(layout.clientEdge, outer.x, outer.y));
-  if (layout.verticalScroll.right > layout.verticalScroll.left)
-    DrawVerticalScrollBar(window, AreaOf(layout.verticalScroll, outer.x, outer.y),
-                          IsClass(info, "EDIT"));
+  if (!IsEmpty(paint.caption.bar)) DrawCaption(paint.caption, outer.x, outer.y);
+  if (!IsEmpty(paint.clientEdge)) SunkenEdge(AreaOf(paint.clientEdge, outer.x, outer.y));
+  if (!IsEmpty(paint.verticalScroll.bar))
+    DrawVerticalScrollBar(paint.verticalScroll, AreaOf(paint.verticalScroll.bar, outer.x, outer.y));
 }
 
-void DrawPushButton(HWND window, const Area& box, UINT state, bool isDefault, bool enabled) {
+void DrawPushButton(const WindowPaint& paint, const Area& box) {
+  const ButtonPaint& button = paint.button;
   int x = box.x, y = box.y, w = box.w, h = box.h;
   fl_color(kFace);
   fl_rectf(x, y, w, h);
-  bool pushed = (state & BST_PUSHED) != 0;
-  if (isDefault) {
+  if (button.defaultFrame) {
     fl_color(kText);
     fl_rect(x, y, w, h);
     x += 1;
@@ -97,204 +79,119 @@ void DrawPushButton(HWND window, const Area& box, UINT state, bool isDefault, bo
     w -= 2;
     h -= 2;
   }
-  if (pushed) {
+  if (button.pushed) {
     fl_color(kShadow);
     fl_rect(x, y, w, h);
   } else {
     ButtonEdge(Area{x, y, w, h});
   }
-  FlFont font = FlFontOfWindow(window);
-  UseFont(font);
-  PreparedText text = Prepare(TextOf(window), true);
-  int textX = x + (w - PreparedWidth(text)) / 2 + (pushed ? 1 : 0);
-  int textY = y + (h - fl_height()) / 2 + (pushed ? 1 : 0);
+  UseFont(FlFontOf(paint.font));
+  PreparedText text = Prepare(button.text, true);
+  int shift = button.pushed ? 1 : 0;
+  int textX = x + (w - PreparedWidth(text)) / 2 + shift;
+  int textY = y + (h - fl_height()) / 2 + shift;
   fl_push_clip(x + 2, y + 2, std::max(w - 4, 0), std::max(h - 4, 0));
-  DrawPreparedState(text, textX, textY, enabled);
+  DrawPreparedState(text, textX, textY, button.enabled);
   fl_pop_clip();
-  if (state & BST_FOCUS) FocusRect(Area{x + 3, y + 3, w - 6, h - 6});
+  if (button.focused) FocusRect(Area{x + 3, y + 3, w - 6, h - 6});
 }
 
-void DrawCheckBox(HWND window, const Area& box, UINT state, bool enabled) {
-  const int kCheckBoxSize = CheckBoxSquare();
-  DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-  bool leftText = (style & BS_LEFTTEXT) != 0;
-  int boxX = leftText ? box.x + box.w - kCheckBoxSize : box.x;
-  int boxY = box.y + (box.h - kCheckBoxSize) / 2;
-  fl_color((state & BST_PUSHED) || !enabled ? kFace : kWindowBack);
-  fl_rectf(boxX + 2, boxY + 2, kCheckBoxSize - 4, kCheckBoxSize - 4);
-  SunkenEdge(Area{boxX, boxY, kCheckBoxSize, kCheckBoxSize});
-  UINT check = state & 3;
-  if (check != BST_UNCHECKED) {
-    fl_color(check == BST_CHECKED && enabled ? kText : kShadow);
+void DrawCheckBox(const WindowPaint& paint, const Area& box) {
+  const ButtonPaint& button = paint.button;
+  const int size = button.checkBoxSize;
+  int boxX = button.textLeft ? box.x + box.w - size : box.x;
+  int boxY = box.y + (box.h - size) / 2;
+  fl_color(button.pushed || !button.enabled ? kFace : kWindowBack);
+  fl_rectf(boxX + 2, boxY + 2, size - 4, size - 4);
+  SunkenEdge(Area{boxX, boxY, size, size});
+  if (button.check != BST_UNCHECKED) {
+    fl_color(button.check == BST_CHECKED && button.enabled ? kText : kShadow);
     // The tick, three pixels thick at 96 dpi: down to the right, then up.
-    auto at = [&](int pixels) { return MultiplyDivide(pixels, kCheckBoxSize, 13); };
+    auto at = [&](int pixels) { return MulDiv(pixels, size, 13); };
     for (int i = 0; i < at(3); ++i) {
       fl_line(boxX + at(3), boxY + at(5) + i, boxX + at(5), boxY + at(7) + i);
       fl_line(boxX + at(5), boxY + at(7) + i, boxX + at(9), boxY + at(3) + i);
     }
   }
-  FlFont font = FlFontOfWindow(window);
-  UseFont(font);
-  PreparedText text = Prepare(TextOf(window), true);
+  UseFont(FlFontOf(paint.font));
+  PreparedText text = Prepare(button.text, true);
   int textWidth = PreparedWidth(text);
-  int textX = leftText ? box.x : box.x + kCheckBoxSize + 4;
+  int textX = button.textLeft ? box.x : box.x + size + 4;
   int textY = box.y + (box.h - fl_height()) / 2;
-  int room = box.w - kCheckBoxSize - 4;
-  fl_push_clip(leftText ? box.x : textX, box.y, std::max(room, 0), box.h);
-  DrawPreparedState(text, textX, textY, enabled);
+  int room = box.w - size - 4;
+  fl_push_clip(button.textLeft ? box.x : textX, box.y, std::max(room, 0), box.h);
+  DrawPreparedState(text, textX, textY, button.enabled);
   fl_pop_clip();
-  if (state & BST_FOCUS)
+  if (button.focused)
     FocusRect(Area{textX - 1, textY - 1, std::min(textWidth, room) + 2, fl_height() + 2});
 }
 
-void DrawButton(HWND window, const Area& client, bool enabled) {
-  DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-  UINT type = style & BS_TYPEMASK;
-  UINT state = static_cast<UINT>(SendMessageA(window, BM_GETSTATE, 0, 0));
-  if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
-    DrawPushButton(window, client, state, type == BS_DEFPUSHBUTTON, enabled);
-    return;
+void DrawButton(const WindowPaint& paint, const Area& client) {
+  switch (paint.button.look) {
+    case ButtonLook::kPushButton:
+      DrawPushButton(paint, client);
+      return;
+    case ButtonLook::kCheckBox:
+      fl_color(kFace);
+      fl_rectf(client.x, client.y, client.w, client.h);
+      DrawCheckBox(paint, client);
+      return;
+    case ButtonLook::kGroupBox:
+      fl_color(kFace);
+      fl_rectf(client.x, client.y, client.w, client.h);
+      return;
   }
+}
+
+void DrawLabel(const WindowPaint& paint, const Area& client) {
+  const LabelPaint& label = paint.label;
   fl_color(kFace);
   fl_rectf(client.x, client.y, client.w, client.h);
-  if (type == BS_GROUPBOX) return;
-  DrawCheckBox(window, client, state, enabled);
-}
-
-// The lines of a label: broken at CR LF and at a lone LF.
-std::vector<std::string> LabelLines(const std::string& text) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      lines.emplace_back();
-      ++i;
-    } else if (text[i] == '\n') {
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(text[i]);
-    }
-  }
-  return lines;
-}
-
-// A label's line broken into pieces no wider than `width` (in the current
-// font), after the blanks that follow a word; a word wider than the label
-// stands alone and is cut off.
-std::vector<std::string> WrapLabelLine(const std::string& line, int width, bool prefix) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (start < line.size()) {
-    std::size_t end = start, fits = start;
-    while (end < line.size()) {
-      std::size_t next = end;
-      while (next < line.size() && line[next] != ' ') ++next;  // the word
-      while (next < line.size() && line[next] == ' ') ++next;  // its blanks
-      std::string candidate = line.substr(start, next - start);
-      while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
-      if (fits > start && PreparedWidth(Prepare(candidate, prefix)) > width) break;
-      fits = next;
-      end = next;
-    }
-    pieces.push_back(line.substr(start, fits - start));
-    start = fits;
-  }
-  if (pieces.empty()) pieces.emplace_back();
-  return pieces;
-}
-
-void DrawStatic(HWND window, const Area& client, bool enabled) {
-  DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-  fl_color(kFace);
-  fl_rectf(client.x, client.y, client.w, client.h);
-  FlFont font = FlFontOfWindow(window);
-  UseFont(font);
+  UseFont(FlFontOf(paint.font));
   int top = client.y;
-  UINT alignment = style & 3;
-  bool prefix = !(style & SS_NOPREFIX);
-  for (const std::string& line : LabelLines(TextOf(window))) {
-    for (const std::string& piece : WrapLabelLine(line, client.w, prefix)) {
-      PreparedText text = Prepare(piece, prefix);
-      int x = client.x;
-      if (alignment == SS_CENTER) x += (client.w - PreparedWidth(text)) / 2;
-      if (alignment == SS_RIGHT) x += client.w - PreparedWidth(text);
-      DrawPreparedState(text, x, top, enabled);
-      top += fl_height();
-    }
+  for (const LabelLine& line : label.lines) {
+    DrawPreparedState(Prepare(line.text, label.prefix), client.x + line.x, top, label.enabled);
+    top += label.lineHeight;
   }
 }
 
-void DrawEdit(HWND window, const Area& client, bool enabled) {
-  DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-  bool readOnly = (style & ES_READONLY) != 0;
-  fl_color(enabled && !readOnly ? kWindowBack : kFace);
+void DrawEdit(const WindowPaint& paint, const Area& client) {
+  const EditPaint& edit = paint.edit;
+  fl_color(edit.editable ? kWindowBack : kFace);
   fl_rectf(client.x, client.y, client.w, client.h);
-  std::string text = TextOf(window);
-  if (style & ES_PASSWORD) text.assign(text.size(), '*');
-  FlFont font = FlFontOfWindow(window);
-  const FontInfo* fontInfo =
-      FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-  UseFont(font);
-  int lineHeight = fontInfo ? std::max(1, fontInfo->metrics.height) : fl_height();
-  DWORD selStart = 0, selEnd = 0;
-  SendMessageA(window, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
-               reinterpret_cast<LPARAM>(&selEnd));
-  bool focused = GetFocus() == window;
-  bool showSelection = focused || (style & ES_NOHIDESEL);
-  int length = static_cast<int>(text.size());
-
-  bool multiline = (style & ES_MULTILINE) != 0;
-  int lineCount =
-      multiline ? std::max(1, static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0))) : 1;
-  int first = multiline ? static_cast<int>(SendMessageA(window, EM_GETFIRSTVISIBLELINE, 0, 0)) : 0;
+  UseFont(FlFontOf(paint.font));
   fl_push_clip(client.x, client.y, client.w, client.h);
-  int caret = static_cast<int>(selEnd);
-  for (int line = std::max(first, 0), row = 0; line < lineCount && row * lineHeight < client.h;
-       ++line, ++row) {
-    int start = 0, count = length, nextStart = length + 1;
-    if (multiline) {
-      start = static_cast<int>(SendMessageA(window, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
-      if (start < 0 || start > length) break;
-      count = static_cast<int>(SendMessageA(window, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
-      count = std::clamp(count, 0, length - start);
-      if (line + 1 < lineCount) {
-        nextStart =
-            static_cast<int>(SendMessageA(window, EM_LINEINDEX, static_cast<WPARAM>(line + 1), 0));
-        if (nextStart < 0) nextStart = length + 1;
-      }
+  int baselineOffset = fl_height() - fl_descent();
+  for (std::size_t row = 0; row < edit.lines.size(); ++row) {
+    int top = client.y + static_cast<int>(row) * edit.lineHeight;
+    // The whole line in the text's colour first, then the selection on its
+    // own colours over it.
+    fl_color(edit.enabled ? kText : kGrayText);
+    for (const TextRun& run : edit.lines[row]) {
+      std::string utf8 = CodePageToUtf8(run.text);
+      fl_draw(utf8.data(), static_cast<int>(utf8.size()), client.x + run.x, top + baselineOffset);
     }
-    int top = client.y + row * lineHeight;
-    int baseline = top + fl_height() - fl_descent();
-    std::string utf8 = Utf8Of(text.data() + start, count);
-    fl_color(enabled ? kText : kGrayText);
-    fl_draw(utf8.data(), static_cast<int>(utf8.size()), client.x, baseline);
-    int from = std::max(static_cast<int>(selStart), start);
-    int to = std::min(static_cast<int>(selEnd), start + count);
-    if (showSelection && from < to) {
-      int left = client.x + TextWidth(font, text.data() + start, from - start);
-      int right = client.x + TextWidth(font, text.data() + start, to - start);
+    for (const TextRun& run : edit.lines[row]) {
+      if (!run.selected) continue;
       fl_color(kSelection);
-      fl_rectf(left, top, right - left, lineHeight);
-      std::string selected = Utf8Of(text.data() + from, to - from);
-      UseFont(font);
+      fl_rectf(client.x + run.x, top, run.width, edit.lineHeight);
+      std::string utf8 = CodePageToUtf8(run.text);
       fl_color(kSelectionText);
-      fl_draw(selected.data(), static_cast<int>(selected.size()), left, baseline);
+      fl_draw(utf8.data(), static_cast<int>(utf8.size()), client.x + run.x, top + baselineOffset);
     }
-    // The caret stands on the line that holds it; at a wrap point, the later line.
-    if (focused && caret >= start && caret < nextStart) {
-      int x =
-          client.x + TextWidth(font, text.data() + start, std::min(caret, start + count) - start);
-      fl_color(kText);
-      fl_yxline(x, top, top + lineHeight - 1);
-    }
-    UseFont(font);
+  }
+  if (edit.caretShown) {
+    int top = client.y + edit.caretLine * edit.lineHeight;
+    fl_color(kText);
+    fl_yxline(client.x + edit.caretX, top, top + edit.lineHeight - 1);
   }
   fl_pop_clip();
 }
 
-void DrawMessageBoxIcon(HWND window, const Area& client, bool) {
+void DrawMessageBoxIcon(const WindowPaint& paint, const Area& client) {
   fl_color(kFace);
   fl_rectf(client.x, client.y, client.w, client.h);
-  LONG icon = GetWindowLongA(window, GWL_USERDATA);
+  UINT icon = paint.icon.icon;
   int size = std::min(client.w, client.h);
   int x = client.x, y = client.y;
   const char* mark = "i";
@@ -329,57 +226,46 @@ void DrawMessageBoxIcon(HWND window, const Area& client, bool) {
   fl_draw(mark, x, y, size, size, FL_ALIGN_CENTER);
 }
 
-void DrawPlain(HWND, const Area& client, bool) {
+void DrawPlain(const WindowPaint&, const Area& client) {
   fl_color(kFace);
   fl_rectf(client.x, client.y, client.w, client.h);
 }
 
-// The painter of each window class's client area; other classes show the
-// dialog face.
-struct ClassPainter {
-  const char* className;
-  void (*paint)(HWND window, const Area& client, bool enabled);
-};
-constexpr ClassPainter kPainters[] = {
-    {"BUTTON", DrawButton},
-    {"STATIC", DrawStatic},
-    {"EDIT", DrawEdit},
-    {"MessageBoxIcon", DrawMessageBoxIcon},
-};
+void DrawClient(const WindowPaint& paint, const Area& client) {
+  switch (paint.kind) {
+    case PaintKind::kButton:
+      return DrawButton(paint, client);
+    case PaintKind::kLabel:
+      return DrawLabel(paint, client);
+    case PaintKind::kEdit:
+      return DrawEdit(paint, client);
+    case PaintKind::kMessageBoxIcon:
+      return DrawMessageBoxIcon(paint, client);
+    case PaintKind::kPlain:
+      return DrawPlain(paint, client);
+  }
+}
 
-void (*PainterOf(const WindowInfo* info))(HWND, const Area&, bool) {
-  for (const ClassPainter& painter : kPainters)
-    if (IsClass(info, painter.className)) return painter.paint;
-  return DrawPlain;
+void DrawWindow(const WindowPaint& paint, const Area& outer) {
+  if (outer.w <= 0 || outer.h <= 0) return;
+  fl_push_clip(outer.x, outer.y, outer.w, outer.h);
+  DrawNonClient(paint.nonClient, outer);
+  Area client = AreaOf(paint.client, outer.x, outer.y);
+  fl_push_clip(client.x, client.y, client.w, client.h);
+  DrawClient(paint, client);
+  for (const WindowPaint& child : paint.children) {
+    Area area = AreaOf(child.rect, client.x, client.y);
+    if (fl_not_clipped(area.x, area.y, area.w, area.h)) DrawWindow(child, area);
+  }
+  fl_pop_clip();
+  fl_pop_clip();
 }
 
 }  // namespace
 
 void PaintWindow(HWND window, const Area& outer) {
-  WindowInfo* info = FindWindowInfo(window);
-  if (info == nullptr || !(info->style & WS_VISIBLE) || outer.w <= 0 || outer.h <= 0) return;
-  fl_push_clip(outer.x, outer.y, outer.w, outer.h);
-  DrawNonClient(window, info, outer);
-  info = FindWindowInfo(window);
-  if (info == nullptr) {
-    fl_pop_clip();
-    return;
-  }
-  NonClientLayout layout = LayoutNonClient(info->style, info->exStyle, outer.w, outer.h);
-  Area client = AreaOf(layout.client, outer.x, outer.y);
-  fl_push_clip(client.x, client.y, client.w, client.h);
-  PainterOf(info)(window, client, IsWindowEnabled(window) != FALSE);
-  // Later children lie above earlier ones.
-  info = FindWindowInfo(window);
-  std::vector<HWND> children = info ? info->children : std::vector<HWND>();
-  for (HWND child : children) {
-    WindowInfo* childInfo = FindWindowInfo(child);
-    if (childInfo == nullptr) continue;
-    Area area = AreaOf(childInfo->rect, client.x, client.y);
-    if (fl_not_clipped(area.x, area.y, area.w, area.h)) PaintWindow(child, area);
-  }
-  fl_pop_clip();
-  fl_pop_clip();
+  WindowPaint paint;
+  if (DescribeWindow(window, &paint)) DrawWindow(paint, outer);
 }
 
 }  // namespace fltk_display

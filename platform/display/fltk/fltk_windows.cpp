@@ -17,7 +17,8 @@
 // UseScreenDisplay before any window exists (fonts keep the metrics of the
 // display that measured them).
 //
-// Relies on FLTK 1.3 and Xlib and the window system's internal surface.
+// Relies on FLTK 1.3 and Xlib and what the window system offers a display
+// (display.h).
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
 
@@ -34,33 +35,26 @@ namespace fltk_display {
 
 namespace {
 
+// The FLTK shape of each system cursor; the others show as the arrow.
+struct FlCursorOfId {
+  int systemCursorId;
+  Fl_Cursor shape;
+};
+constexpr FlCursorOfId kCursorShapes[] = {
+    {system_cursor::kHidden, FL_CURSOR_NONE},     {system_cursor::kIBeam, FL_CURSOR_INSERT},
+    {system_cursor::kWait, FL_CURSOR_WAIT},       {system_cursor::kAppStarting, FL_CURSOR_WAIT},
+    {system_cursor::kCross, FL_CURSOR_CROSS},     {system_cursor::kSizeNWSE, FL_CURSOR_NWSE},
+    {system_cursor::kSizeNESW, FL_CURSOR_NESW},   {system_cursor::kSizeWE, FL_CURSOR_WE},
+    {system_cursor::kSizeNS, FL_CURSOR_NS},       {system_cursor::kSizeAll, FL_CURSOR_MOVE},
+};
+
 Fl_Cursor FlCursorOf(int systemCursorId) {
-  switch (systemCursorId) {
-    case 0:
-      return FL_CURSOR_NONE;
-    case 32513:
-      return FL_CURSOR_INSERT;
-    case 32514:
-    case 32650:
-      return FL_CURSOR_WAIT;
-    case 32515:
-      return FL_CURSOR_CROSS;
-    case 32642:
-      return FL_CURSOR_NWSE;
-    case 32643:
-      return FL_CURSOR_NESW;
-    case 32644:
-      return FL_CURSOR_WE;
-    case 32645:
-      return FL_CURSOR_NS;
-    case 32646:
-      return FL_CURSOR_MOVE;
-    default:
-      return FL_CURSOR_DEFAULT;
-  }
+  for (const FlCursorOfId& cursor : kCursorShapes)
+    if (cursor.systemCursorId == systemCursorId) return cursor.shape;
+  return FL_CURSOR_DEFAULT;
 }
 
-int shownCursorId = 32512;
+int shownCursorId = system_cursor::kArrow;
 
 class TopWindow;
 std::map<HWND, TopWindow*> topWindows;
@@ -149,18 +143,19 @@ class TopWindow : public Fl_Double_Window {
 
   // Where the window system keeps this window; FLTK follows it.
   void FollowRecord() {
-    WindowInfo* info = FindWindowInfo(window_);
-    if (info == nullptr) return;
-    int x = info->rect.left, y = info->rect.top;
-    int w = std::max<int>(1, info->rect.right - info->rect.left);
-    int h = std::max<int>(1, info->rect.bottom - info->rect.top);
+    RECT rect;
+    std::string text;
+    if (!DescribeTopLevel(window_, &rect, &text)) return;
+    int x = rect.left, y = rect.top;
+    int w = std::max<int>(1, rect.right - rect.left);
+    int h = std::max<int>(1, rect.bottom - rect.top);
     if (x != this->x() || y != this->y() || w != this->w() || h != this->h()) {
       following_ = true;
       size_range(w, h, w, h);
       resize(x, y, w, h);
       following_ = false;
     }
-    std::string title = Utf8Of(info->text.data(), static_cast<int>(info->text.size()));
+    std::string title = CodePageToUtf8(text);
     if (label() == nullptr || title != label()) copy_label(title.c_str());
   }
 
@@ -173,7 +168,7 @@ class TopWindow : public Fl_Double_Window {
   }
 
   void draw() override {
-    if (window_ == nullptr || FindWindowInfo(window_) == nullptr) {
+    if (window_ == nullptr || !IsWindow(window_)) {
       fl_color(kFace);
       fl_rectf(0, 0, w(), h());
       return;
@@ -292,14 +287,14 @@ void RedrawTopOf(HWND window) {
 }
 
 void FltkWindowCreated(HWND window) {
-  WindowInfo* info = FindWindowInfo(window);
-  if (info == nullptr || TopWindowOf(window) != nullptr) return;
-  if (info->parent != nullptr) {
+  if (!IsWindow(window) || TopWindowOf(window) != nullptr) return;
+  RECT rect;
+  if (!DescribeTopLevel(window, &rect, nullptr)) {
     RedrawTopOf(window);
     return;
   }
-  auto* top = new TopWindow(window, info->rect.left, info->rect.top,
-                            info->rect.right - info->rect.left, info->rect.bottom - info->rect.top);
+  auto* top = new TopWindow(window, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top);
   top->cursor(FlCursorOf(shownCursorId));
   topWindows[window] = top;
 }
@@ -436,10 +431,21 @@ namespace {
 using namespace fltk_display;
 
 const DisplayBackend kFltkDisplay = {
-    "fltk",          FltkScreenRect,    FltkWorkArea,        FltkMeasureFont,
-    FltkMeasureText, FltkWindowCreated, FltkWindowDestroyed, FltkWindowShown,
-    FltkWindowMoved, FltkInvalidate,    FltkShowCursor,      FltkPollInput,
-    FltkDpi,         FltkSetClipboardText, FltkGetClipboardText,
+    .name = "fltk",
+    .ScreenRect = FltkScreenRect,
+    .WorkArea = FltkWorkArea,
+    .MeasureFont = FltkMeasureFont,
+    .MeasureText = FltkMeasureText,
+    .WindowCreated = FltkWindowCreated,
+    .WindowDestroyed = FltkWindowDestroyed,
+    .WindowShown = FltkWindowShown,
+    .WindowMoved = FltkWindowMoved,
+    .Invalidate = FltkInvalidate,
+    .ShowCursor = FltkShowCursor,
+    .PollInput = FltkPollInput,
+    .Dpi = FltkDpi,
+    .SetClipboardText = FltkSetClipboardText,
+    .GetClipboardText = FltkGetClipboardText,
 };
 
 }  // namespace
