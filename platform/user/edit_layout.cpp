@@ -37,6 +37,44 @@ bool SameMetrics(const DisplayFontMetrics& a, const DisplayFontMetrics& b) {
 
 }  // namespace
 
+int EditTabs::Next(int x) const {
+  auto after = std::upper_bound(stops.begin(), stops.end(), x);
+  if (after != stops.end()) return *after;
+  if (every <= 0) return x;
+  return (x / every + 1) * every;
+}
+
+EditTabs TabsFor(const std::vector<int>& units, int baseX) {
+  constexpr int kDefaultUnits = 32;
+  EditTabs tabs;
+  tabs.every = kDefaultUnits * baseX / 4;
+  if (units.size() == 1) {
+    tabs.every = units[0] * baseX / 4;
+  } else {
+    for (int unit : units) {
+      int x = unit * baseX / 4;
+      if (tabs.stops.empty() || x > tabs.stops.back()) tabs.stops.push_back(x);
+    }
+  }
+  return tabs;
+}
+
+int EditMeasure::Width(int start, int count) const {
+  if (count <= 0) return 0;
+  const char* at = text->data() + start;
+  const char* end = at + count;
+  if (tabs == nullptr) return CurrentDisplay().MeasureText(metrics, at, count);
+  int x = 0;
+  while (at < end) {
+    const char* tab = std::find(at, end, '\t');
+    if (tab > at) x += CurrentDisplay().MeasureText(metrics, at, static_cast<int>(tab - at));
+    if (tab == end) break;
+    x = tabs->Next(x);
+    at = tab + 1;
+  }
+  return x;
+}
+
 void EditLineMaker::HardLine(int start, int* end, int* next) const {
   const std::string& text = *measure.text;
   int length = static_cast<int>(text.size());
