@@ -10,7 +10,9 @@
 //   control characters, keys with Ctrl or Shift held) are followed by taking
 //   the box's text as the model's.
 // After each message the selection lies within the text, the first visible
-// line is one of the lines, and every line lies within the text.
+// line is one of the lines, and every line lies within the text; the box's
+// description for the display shows each visible line's text as runs side by
+// side, and a caret only on one of the lines it shows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "platform/display/display.h"
 #include "platform/win32.h"
 
 #ifndef EM_UNDO
@@ -105,6 +108,26 @@ void CheckInvariants(HWND edit, const std::string& text) {
                        static_cast<std::size_t>(copied)) == 0);
     previous = index;
   }
+  WindowPaint paint;
+  FUZZ_CHECK(DescribeWindow(edit, &paint) && paint.kind == PaintKind::kEdit);
+  const EditPaint& look = paint.edit;
+  for (std::size_t row = 0; row < look.lines.size(); ++row) {
+    LRESULT index = SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(first + row), 0);
+    FUZZ_CHECK(index >= 0);
+    LRESULT lineLength = SendMessageA(edit, EM_LINELENGTH, static_cast<WPARAM>(index), 0);
+    std::string shown;
+    int x = 0;
+    for (const TextRun& run : look.lines[row]) {
+      FUZZ_CHECK(!run.text.empty() && run.x == x && run.width >= 0);
+      x += run.width;
+      shown += run.text;
+    }
+    FUZZ_CHECK(shown ==
+               text.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(lineLength)));
+  }
+  FUZZ_CHECK(first + static_cast<LRESULT>(look.lines.size()) <= lines);
+  FUZZ_CHECK(!look.caretShown ||
+             (look.caretLine >= 0 && look.caretLine < static_cast<int>(look.lines.size())));
 }
 
 void SetKeys(bool shift, bool control) {

@@ -18,6 +18,12 @@
 
 #include "platform/win32.h"
 
+// A part that a window lacks (a caption, an icon, a scroll bar) is an empty
+// rectangle.
+inline bool IsEmptyPart(const RECT& part) {
+  return part.right <= part.left || part.bottom <= part.top;
+}
+
 // A typeface at a point size, as the window system names it.
 struct PaintFont {
   std::string face;

@@ -1196,8 +1196,9 @@ void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint) {
   edit.enabled = IsWindowEnabled(window) != FALSE;
   edit.editable = edit.enabled && !(style & ES_READONLY);
   edit.lineHeight = std::max(1, metrics.height);
-  std::string shown = state->text;
-  if (style & ES_PASSWORD) shown.assign(shown.size(), '*');
+  std::string masked;
+  if (style & ES_PASSWORD) masked.assign(state->text.size(), '*');
+  const std::string& shown = (style & ES_PASSWORD) ? masked : state->text;
   EditMeasure measure = MeasureFor(window, state, shown);
   const std::vector<EditLine>& lines = Lines(window, state);
   int left = TextLeft(window, state);

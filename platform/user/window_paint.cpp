@@ -2,9 +2,9 @@
 // like now (window_paint.h), and where a top-level window lies and what its
 // title is. The look: the non-client parts from the window's layout
 // (non_client.cpp), the client area by the describer of its class, chosen
-// from a table by class name, and the visible children in z order. Describing a window changes nothing and
-// sends a message only where the window system's own answer is one (the
-// scroll bar of a text box asks the box for its lines).
+// from a table by class name, and the visible children in z order. Describing a window changes
+// nothing and sends a message only where the window system's own answer is one (the scroll bar of a
+// text box asks the box for its lines).
 //
 // Relies on: the window registry, the non-client layout, the controls'
 // describers (controls.h) and the fonts.
@@ -15,15 +15,13 @@
 
 namespace {
 
-bool IsEmpty(const RECT &rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
-bool IsClass(const WindowInfo *info, const char *name) {
+bool IsClass(const WindowInfo* info, const char* name) {
   return info->windowClass != nullptr && info->windowClass->name == name;
 }
 
-ScrollBarPaint DescribeVerticalScrollBar(HWND window, const RECT &bar, bool scrolls) {
+ScrollBarPaint DescribeVerticalScrollBar(HWND window, const RECT& bar, bool scrolls) {
   ScrollBarPaint paint{bar, 0, false, 0, 0};
-  if (IsEmpty(bar)) return paint;
+  if (IsEmptyPart(bar)) return paint;
   int height = bar.bottom - bar.top;
   paint.arrow = std::min(GetSystemMetrics(SM_CYVSCROLL), height / 2);
   int track = height - 2 * paint.arrow;
@@ -37,18 +35,18 @@ ScrollBarPaint DescribeVerticalScrollBar(HWND window, const RECT &bar, bool scro
   return paint;
 }
 
-CaptionPaint DescribeCaption(HWND window, const WindowInfo *info, const NonClientLayout &layout) {
+CaptionPaint DescribeCaption(HWND window, const WindowInfo* info, const NonClientLayout& layout) {
   CaptionPaint paint{};
   paint.bar = layout.caption;
-  if (IsEmpty(layout.caption)) return paint;
+  if (IsEmptyPart(layout.caption)) return paint;
   paint.active = GetActiveWindow() == window;
   paint.text = info->text;
   int textLeft = layout.caption.left + 2, textRight = layout.caption.right - 2;
-  if (!IsEmpty(layout.icon)) {
+  if (!IsEmptyPart(layout.icon)) {
     paint.icon = layout.icon;
     textLeft = layout.systemMenu.right + 1;
   }
-  if (!IsEmpty(layout.closeButton)) {
+  if (!IsEmptyPart(layout.closeButton)) {
     paint.closeButton = layout.closeButton;
     paint.closeEnabled = IsWindowEnabled(window) != FALSE;
     paint.closePressed = PressedCloseBox() == window;
@@ -59,7 +57,7 @@ CaptionPaint DescribeCaption(HWND window, const WindowInfo *info, const NonClien
   return paint;
 }
 
-void DescribeMessageBoxIcon(HWND window, const RECT &, WindowPaint *paint) {
+void DescribeMessageBoxIcon(HWND window, const RECT&, WindowPaint* paint) {
   paint->kind = PaintKind::kMessageBoxIcon;
   paint->icon.icon = static_cast<UINT>(GetWindowLongA(window, GWL_USERDATA)) & MB_ICONMASK;
 }
@@ -67,8 +65,8 @@ void DescribeMessageBoxIcon(HWND window, const RECT &, WindowPaint *paint) {
 // The describer of each window class's client area; other classes show the
 // dialog's face.
 struct ClassDescriber {
-  const char *className;
-  void (*describe)(HWND window, const RECT &client, WindowPaint *paint);
+  const char* className;
+  void (*describe)(HWND window, const RECT& client, WindowPaint* paint);
 };
 constexpr ClassDescriber kDescribers[] = {
     {"BUTTON", DescribeButton},
@@ -79,8 +77,8 @@ constexpr ClassDescriber kDescribers[] = {
 
 }  // namespace
 
-PaintFont PaintFontOf(HFONT font, DisplayFontMetrics *metrics) {
-  const FontInfo *info = FindFont(font);
+PaintFont PaintFontOf(HFONT font, DisplayFontMetrics* metrics) {
+  const FontInfo* info = FindFont(font);
   if (info == nullptr) info = FindFont(SystemFontHandle());
   if (info == nullptr) {
     if (metrics) *metrics = CurrentDisplay().MeasureFont("MS Sans Serif", 8);
@@ -90,8 +88,8 @@ PaintFont PaintFontOf(HFONT font, DisplayFontMetrics *metrics) {
   return PaintFont{info->face, info->pointSize};
 }
 
-bool DescribeWindow(HWND window, WindowPaint *paint) {
-  const WindowInfo *info = FindWindowInfo(window);
+bool DescribeWindow(HWND window, WindowPaint* paint) {
+  const WindowInfo* info = FindWindowInfo(window);
   if (info == nullptr || !(info->style & WS_VISIBLE)) return false;
   int width = info->rect.right - info->rect.left, height = info->rect.bottom - info->rect.top;
   *paint = WindowPaint{};
@@ -107,7 +105,7 @@ bool DescribeWindow(HWND window, WindowPaint *paint) {
   if (info == nullptr) return false;
   paint->client = layout.client;
   paint->kind = PaintKind::kPlain;
-  for (const ClassDescriber &describer : kDescribers)
+  for (const ClassDescriber& describer : kDescribers)
     if (IsClass(info, describer.className)) {
       describer.describe(window, layout.client, paint);
       break;

@@ -17,9 +17,9 @@
 namespace {
 
 // The runs of a line as "x:text", a selected one with a '*' after it.
-std::vector<std::string> RunsOf(const std::vector<TextRun> &runs) {
+std::vector<std::string> RunsOf(const std::vector<TextRun>& runs) {
   std::vector<std::string> shown;
-  for (const TextRun &run : runs)
+  for (const TextRun& run : runs)
     shown.push_back(std::to_string(run.x) + ":" + run.text + (run.selected ? "*" : ""));
   return shown;
 }
@@ -40,7 +40,7 @@ class WindowPaintTest : public MessageLogTest {
     PumpDialog(nullptr);
     MessageLogTest::TearDown();
   }
-  HWND Add(const char *className, const char *text, DWORD style, int width, int height,
+  HWND Add(const char* className, const char* text, DWORD style, int width, int height,
            DWORD exStyle = 0) {
     HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 10, 10,
                                    width, height, top, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -60,7 +60,7 @@ class WindowPaintTest : public MessageLogTest {
 TEST_F(WindowPaintTest, TextBoxCaretStandsWhereItIsWhicheverWayTheSelectionRuns) {
   // EM_SETSEL from `start` to `end`, then `key` twice with Shift held.
   struct Case {
-    const char *name;
+    const char* name;
     int start, end;
     WPARAM key;
     int caretX;
@@ -69,7 +69,7 @@ TEST_F(WindowPaintTest, TextBoxCaretStandsWhereItIsWhicheverWayTheSelectionRuns)
       {"EM_SETSEL 4, 2", 4, 2, 0, 12},
       {"Shift+Right twice from 2", 2, 2, VK_RIGHT, 24},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HWND edit = Add("EDIT", "abcdef", ES_AUTOHSCROLL, 200, 20);
     SetFocus(edit);
@@ -154,7 +154,7 @@ TEST_F(WindowPaintTest, TextBoxShowsTheLinesFromTheFirstVisibleOneThatReachIntoI
   EXPECT_EQ(paint.edit.caretX, 18);
   // Nine lines (the last one empty) in a box of five, two scrolled of four:
   // the thumb of the 32-pixel track is 5/9 of it, halfway down what is left.
-  const ScrollBarPaint &bar = paint.nonClient.verticalScroll;
+  const ScrollBarPaint& bar = paint.nonClient.verticalScroll;
   EXPECT_TRUE(bar.enabled);
   EXPECT_EQ(bar.arrow, 17);
   EXPECT_EQ(bar.thumbHeight, 17);
@@ -172,7 +172,7 @@ TEST_F(WindowPaintTest, TextBoxLooksByItsStyleAndState) {
   struct Case {
     DWORD style;
     bool enable;
-    const char *runs;
+    const char* runs;
     bool enabled;
     bool editable;
   } const cases[] = {
@@ -181,7 +181,7 @@ TEST_F(WindowPaintTest, TextBoxLooksByItsStyleAndState) {
       {ES_AUTOHSCROLL | ES_READONLY, true, "0:secret", true, false},
       {ES_AUTOHSCROLL, false, "0:secret", false, false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.runs);
     HWND edit = Add("EDIT", "secret", c.style, 200, 20);
     EnableWindow(edit, c.enable);
@@ -196,7 +196,7 @@ TEST_F(WindowPaintTest, TextBoxLooksByItsStyleAndState) {
 
 TEST_F(WindowPaintTest, ButtonLookComesFromItsStyle) {
   struct Case {
-    const char *name;
+    const char* name;
     DWORD style;
     ButtonLook look;
     bool defaultFrame;
@@ -209,7 +209,7 @@ TEST_F(WindowPaintTest, ButtonLookComesFromItsStyle) {
       {"BS_AUTO3STATE", BS_AUTO3STATE, ButtonLook::kCheckBox, false},
       {"BS_GROUPBOX", BS_GROUPBOX, ButtonLook::kGroupBox, false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HWND button = Add("BUTTON", "&Go", c.style, 75, 23);
     ButtonPaint paint = Paint(button).button;
@@ -244,7 +244,7 @@ TEST_F(WindowPaintTest, ButtonStateShowsPushedFocusedCheckedAndDisabled) {
 
 TEST_F(WindowPaintTest, LabelBreaksItsLinesToItsWidth) {
   struct Case {
-    const char *text;
+    const char* text;
     DWORD style;
     std::vector<std::string> lines;  // "x:text"
   } const cases[] = {
@@ -261,12 +261,12 @@ TEST_F(WindowPaintTest, LabelBreaksItsLinesToItsWidth) {
       // Hard breaks at CR LF and a lone LF; an empty line stays.
       {"one\r\ntwo\n\nthree", SS_LEFT, {"0:one", "0:two", "0:", "0:three"}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     HWND label = Add("STATIC", c.text, c.style, 60, 60);
     LabelPaint paint = Paint(label).label;
     std::vector<std::string> lines;
-    for (const LabelLine &line : paint.lines)
+    for (const LabelLine& line : paint.lines)
       lines.push_back(std::to_string(line.x) + ":" + line.text);
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(paint.prefix, !(c.style & SS_NOPREFIX));
@@ -280,7 +280,7 @@ TEST_F(WindowPaintTest, CaptionAndChildrenAsTheWindowSystemHasThem) {
   HWND hidden = Add("STATIC", "hidden", 0, 50, 13);
   ShowWindow(hidden, SW_HIDE);
   WindowPaint paint = Paint(top);
-  const CaptionPaint &caption = paint.nonClient.caption;
+  const CaptionPaint& caption = paint.nonClient.caption;
   EXPECT_EQ(caption.text, "Described");
   EXPECT_EQ(caption.active, GetActiveWindow() == top);
   EXPECT_LT(caption.bar.left, caption.bar.right);

@@ -9,9 +9,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
 #include "platform/display/display.h"
-#include "platform/win32.h"
 
 namespace fltk_display {
 

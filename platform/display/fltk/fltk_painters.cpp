@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/display/fltk/fltk_display.h"
 
 namespace fltk_display {
 
 namespace {
-
-bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 void DrawVerticalScrollBar(const ScrollBarPaint& paint, const Area& bar) {
   int track = bar.h - 2 * paint.arrow;
@@ -39,8 +38,8 @@ void DrawCaption(const CaptionPaint& paint, int x, int y) {
   // The line between the caption and the client area.
   fl_color(kFace);
   fl_xyline(bar.x, bar.y + bar.h, bar.x + bar.w - 1);
-  if (!IsEmpty(paint.icon)) DrawSmallIcon(AreaOf(paint.icon, x, y));
-  if (!IsEmpty(paint.closeButton))
+  if (!IsEmptyPart(paint.icon)) DrawSmallIcon(AreaOf(paint.icon, x, y));
+  if (!IsEmptyPart(paint.closeButton))
     DrawCloseButton(AreaOf(paint.closeButton, x, y), paint.closeEnabled, paint.closePressed);
   UseFont(CaptionFont());
   PreparedText text = Prepare(paint.text, false);
@@ -60,9 +59,9 @@ void DrawNonClient(const NonClientPaint& paint, const Area& outer) {
     fl_rectf(outer.x, outer.y, outer.w, outer.h);
     RaisedEdge(outer);
   }
-  if (!IsEmpty(paint.caption.bar)) DrawCaption(paint.caption, outer.x, outer.y);
-  if (!IsEmpty(paint.clientEdge)) SunkenEdge(AreaOf(paint.clientEdge, outer.x, outer.y));
-  if (!IsEmpty(paint.verticalScroll.bar))
+  if (!IsEmptyPart(paint.caption.bar)) DrawCaption(paint.caption, outer.x, outer.y);
+  if (!IsEmptyPart(paint.clientEdge)) SunkenEdge(AreaOf(paint.clientEdge, outer.x, outer.y));
+  if (!IsEmptyPart(paint.verticalScroll.bar))
     DrawVerticalScrollBar(paint.verticalScroll, AreaOf(paint.verticalScroll.bar, outer.x, outer.y));
 }
 

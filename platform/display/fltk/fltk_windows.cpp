@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/codepage.h"
 #include "platform/display/fltk/fltk_clipboard.h"
 #include "platform/display/fltk/fltk_display.h"
 
