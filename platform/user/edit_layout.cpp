@@ -41,18 +41,23 @@ int EditTabs::Next(int x) const {
   auto after = std::upper_bound(stops.begin(), stops.end(), x);
   if (after != stops.end()) return *after;
   if (every <= 0) return x;
-  return (x / every + 1) * every;
+  return static_cast<int>(std::min<long long>((static_cast<long long>(x) / every + 1) * every, 1LL << 30));
 }
 
 EditTabs TabsFor(const std::vector<int>& units, int baseX) {
   constexpr int kDefaultUnits = 32;
+  // Pixels of `unit` dialog units, kept within a range where lines cannot
+  // overflow whatever a program asks for.
+  auto pixels = [baseX](int unit) {
+    return static_cast<int>(std::clamp(static_cast<long long>(unit) * baseX / 4, -(1LL << 24), 1LL << 24));
+  };
   EditTabs tabs;
-  tabs.every = kDefaultUnits * baseX / 4;
+  tabs.every = pixels(kDefaultUnits);
   if (units.size() == 1) {
-    tabs.every = units[0] * baseX / 4;
+    tabs.every = pixels(units[0]);
   } else {
     for (int unit : units) {
-      int x = unit * baseX / 4;
+      int x = pixels(unit);
       if (tabs.stops.empty() || x > tabs.stops.back()) tabs.stops.push_back(x);
     }
   }
