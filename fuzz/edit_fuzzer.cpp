@@ -115,12 +115,16 @@ void CheckInvariants(HWND edit, const std::string& text) {
     LRESULT index = SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(first + row), 0);
     FUZZ_CHECK(index >= 0);
     LRESULT lineLength = SendMessageA(edit, EM_LINELENGTH, static_cast<WPARAM>(index), 0);
+    // The runs follow each other from where the line's first character
+    // stands; a tab is a run of its own without text.
     std::string shown;
     int x = 0;
+    if (!look.lines[row].empty())
+      x = static_cast<short>(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0)));
     for (const TextRun& run : look.lines[row]) {
-      FUZZ_CHECK(!run.text.empty() && run.x == x && run.width >= 0);
+      FUZZ_CHECK(run.x == x && run.width >= 0);
       x += run.width;
-      shown += run.text;
+      shown += run.text.empty() ? std::string("\t") : run.text;
     }
     FUZZ_CHECK(shown ==
                text.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(lineLength)));

@@ -110,8 +110,9 @@ struct EditPaint {
   bool editable;  // on the window's white, else (disabled or read-only) on the
                   // face
   int lineHeight;
-  // The visible lines, from the top of the client area down, each as its runs
-  // from left to right (an empty line has none).
+  int top;  // the first line's top, from the client area's top
+  // The visible lines, from `top` down, each as its runs from left to right
+  // (an empty line has none).
   std::vector<std::vector<TextRun>> lines;
   bool caretShown;
   int caretLine;  // an index into `lines`

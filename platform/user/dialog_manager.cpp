@@ -102,13 +102,18 @@ void CollectTabOrder(HWND parent, std::vector<HWND>& items, std::vector<std::siz
   }
 }
 
-// The first visible and enabled control: where the focus goes in a dialog
-// without tab stops.
+// The first control with WS_VISIBLE and without WS_DISABLED, a label as well
+// as any other: where the focus goes in a dialog without tab stops, even
+// while the dialog itself is still hidden.
 HWND FirstEnabledControl(HWND dialog) {
   WindowInfo* info = FindWindowInfo(dialog);
   if (info == nullptr) return nullptr;
-  for (HWND child : info->children)
-    if (CanTakeFocus(child)) return child;
+  for (HWND child : info->children) {
+    WindowInfo* childInfo = FindWindowInfo(child);
+    if (childInfo != nullptr && (childInfo->style & WS_VISIBLE) &&
+        !(childInfo->style & WS_DISABLED))
+      return child;
+  }
   return nullptr;
 }
 
@@ -307,7 +312,7 @@ bool IsEditClass(LPCSTR className) {
 // Creates one control of a template, placed by converting each of its
 // coordinates on its own. Controls of a dialog tell their parent nothing of
 // their creation, and an edit's plain border becomes the sunken client edge.
-HWND CreateItem(HWND dialog, const ItemTemplate& item, const DialogInfo& info,
+HWND CreateItem(HWND dialog, const ItemTemplate& item, bool extended, const DialogInfo& info,
                 HINSTANCE instance) {
   LPCSTR className = item.windowClass.ordinal != 0 ? PredefinedClassName(item.windowClass.ordinal)
                                                    : item.windowClass.text.c_str();
@@ -319,11 +324,15 @@ HWND CreateItem(HWND dialog, const ItemTemplate& item, const DialogInfo& info,
   }
   // A title given by number names a resource; the stand-in has none.
   const char* title = item.title.ordinal != 0 ? "" : item.title.text.c_str();
+  // 64-bit Windows widens a 16-bit template id with its sign (0xFFFF is -1);
+  // 32-bit Windows keeps it as it is (65535).
+  UINT_PTR id = item.id;
+  if (!extended && sizeof(UINT_PTR) == 8)
+    id = static_cast<UINT_PTR>(static_cast<INT_PTR>(static_cast<std::int16_t>(item.id)));
   return CreateWindowExA(exStyle, className, title, style, MulDiv(item.x, info.baseX, 4),
-                         MulDiv(item.y, info.baseY, 8),
-                         MulDiv(item.cx, info.baseX, 4),
-                         MulDiv(item.cy, info.baseY, 8), dialog,
-                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
+                         MulDiv(item.y, info.baseY, 8), MulDiv(item.cx, info.baseX, 4),
+                         MulDiv(item.cy, info.baseY, 8), dialog, reinterpret_cast<HMENU>(id),
+                         instance,
                          const_cast<void*>(item.creationData));
 }
 
@@ -377,7 +386,7 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
   if (!IsWindow(dialog)) return nullptr;
   for (WORD i = 0; i < header.count; ++i) {
     ItemTemplate item = ReadItem(reader, header.extended);
-    HWND control = CreateItem(dialog, item, info, instance);
+    HWND control = CreateItem(dialog, item, header.extended, info, instance);
     if (!IsWindow(dialog)) return nullptr;
     if (control == nullptr) {
       if (style & DS_NOFAILCREATE) continue;

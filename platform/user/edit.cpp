@@ -6,7 +6,10 @@
 // Delete treat as one character. A multiline box without ES_AUTOHSCROLL breaks
 // its lines at word boundaries to fit its width, measured in the box's font by
 // the display; the caret moves over these visual lines (Home, End, Up, Down),
-// and the box scrolls vertically to keep the caret in view. The selection runs
+// and the box scrolls vertically to keep the caret in view. Where a line
+// wraps, its end and the next line's start are one position: End, a click
+// past the line's end and Up or Down to its end put the caret at the end of
+// the wrapped line, anything else at the start of the next. The selection runs
 // from an anchor to the caret: EM_SETSEL sets both, Shift with a movement key
 // moves the caret only, EM_GETSEL reports them in order.
 //
@@ -49,15 +52,23 @@
 // wheel scrolls a multiline box by the system's wheel lines per notch (with
 // Ctrl or Shift held it goes to the default handling).
 //
+// The text stands a pixel inside a border or a sunken edge and inside the
+// margins (EM_SETMARGINS; a new font sets them as EC_USEFONTINFO does);
+// EM_GETRECT, EM_POSFROMCHAR and EM_CHARFROMPOS report where. A multiline box
+// expands its tabs to its tab stops (EM_SETTABSTOPS, every 32 dialog units of
+// its font unless it says otherwise) when it breaks, draws and measures its
+// lines, for the caret's moves and for clicks alike.
+//
 // Not implemented: EM_SETPASSWORDCHAR (a password box is masked by the
 // display and kept off the clipboard, nothing more), ES_UPPERCASE, ES_LOWERCASE, ES_NUMBER, ES_CENTER, ES_RIGHT, horizontal
-// scrolling, EM_SETMARGINS, EM_POSFROMCHAR, EM_CHARFROMPOS, EM_SETTABSTOPS,
-// EM_SETHANDLE/EM_GETHANDLE and context menus.
+// scrolling, EM_SETRECT, EM_SETHANDLE/EM_GETHANDLE and context menus.
 //
 // Relies on: the window system's control-data slot (controls.h), freed on
 // WM_NCDESTROY; its line layout (edit_layout.h), the fonts and the display's text measurement
 // (window_system.h) for line breaking and caret placement; the clipboard.
 #include <algorithm>
+#include <strings.h>
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -90,6 +101,10 @@ struct EditState {
   std::string text;
   int anchor;  // where the selection started
   int caret;   // where it ends; the caret blinks here
+  // Where the caret stands at the end of a wrapped line rather than at the
+  // start of the line after it (the same position): -1, or the caret's
+  // position when End, a click past the line's end or Up and Down put it there.
+  int caretAtLineEnd = -1;
   long long limit;
   bool modified;
   bool focused;
@@ -98,6 +113,12 @@ struct EditState {
   int firstVisibleLine;
   int wheelDelta;  // wheel turns not yet scrolled by
   HFONT font;
+  // The room left free inside the box's edge, in pixels: no font set, none;
+  // then what EM_SETMARGINS or the font (EC_USEFONTINFO) says.
+  int leftMargin;
+  int rightMargin;
+  std::vector<int> tabStopUnits;  // EM_SETTABSTOPS, in dialog units
+  EditTabs tabs;                  // the same in pixels of the box's font
   HWND notifyTarget;  // the window the box was created with
   UndoRecord undo;
   EditLayout layout;
@@ -123,6 +144,51 @@ RECT Client(HWND window) {
   return client;
 }
 
+// A box with a border or a sunken edge keeps its text a pixel inside it.
+int Inset(HWND window) {
+  bool edged = (Style(window) & WS_BORDER) ||
+               (static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE);
+  return edged ? 1 : 0;
+}
+
+// Where the text starts in the client area: its left edge after the inset
+// and the left margin, and the top of the first line.
+int TextLeft(HWND window, const EditState* state) { return Inset(window) + state->leftMargin; }
+int TextTop(HWND window) { return Inset(window); }
+
+// The width the lines have room for.
+int TextWidth(HWND window, const EditState* state) {
+  RECT client = Client(window);
+  return static_cast<int>(client.right - client.left) - 2 * Inset(window) - state->leftMargin -
+         state->rightMargin;
+}
+
+// The margin that EC_USEFONTINFO gives for the box's font. Windows' raster
+// faces, among them the dialog font MS Sans Serif and the system font, give
+// none; an outline face a narrow room that Windows takes from its glyphs,
+// which the stand-in's fonts do not describe: a quarter of the height stands
+// for it (3 pixels for 8-point Tahoma at 96 dpi, as on Windows).
+int FontMargin(const EditState* state) {
+  const FontInfo* font = FindFont(state->font);
+  if (font == nullptr) return 0;
+  static const char* const kRasterFaces[] = {"MS Sans Serif", "MS Serif", "System", "Courier",
+                                             "Small Fonts", "Terminal", "Fixedsys"};
+  for (const char* raster : kRasterFaces)
+    if (strcasecmp(font->face.c_str(), raster) == 0) return 0;
+  return (font->metrics.height + 2) / 4;
+}
+
+void UpdateTabs(EditState* state) {
+  const FontInfo* font = FindFont(state->font);
+  if (font == nullptr) font = FindFont(SystemFontHandle());
+  state->tabs = TabsFor(state->tabStopUnits, font ? font->metrics.averageWidth : kFallbackMetrics.averageWidth);
+}
+
+// How parts of `text` measure in the box: a multiline box expands its tabs.
+EditMeasure MeasureFor(HWND window, const EditState* state, const std::string& text) {
+  return EditMeasure{Metrics(state), &text, IsMultiline(window) ? &state->tabs : nullptr};
+}
+
 int VisibleLines(HWND window, const EditState* state) {
   RECT client = Client(window);
   int height = std::max(1, Metrics(state).height);
@@ -131,10 +197,9 @@ int VisibleLines(HWND window, const EditState* state) {
 
 EditLineMaker MakerFor(HWND window, const EditState* state, const std::string& text) {
   DWORD style = Style(window);
-  RECT client = Client(window);
-  int width = static_cast<int>(client.right - client.left);
+  int width = TextWidth(window, state);
   bool multiline = (style & ES_MULTILINE) != 0;
-  return EditLineMaker{EditMeasure{Metrics(state), &text}, multiline,
+  return EditLineMaker{MeasureFor(window, state, text), multiline,
                        multiline && !(style & ES_AUTOHSCROLL) && width > 0, width};
 }
 
@@ -158,6 +223,21 @@ void UpdateLines(HWND window, EditState* state, int start, int oldEnd, int newEn
 }
 
 void InvalidateLines(EditState* state) { state->layout.valid = false; }
+
+// Whether `position` is where `line` wraps onto the line after it.
+bool IsWrapPoint(const std::vector<EditLine>& lines, std::size_t line, int position) {
+  return line + 1 < lines.size() && lines[line].end == position && lines[line].next == position;
+}
+
+// The visual line the caret stands on: at a wrap point the later line, unless
+// the caret was put at the end of the earlier one.
+int CaretLine(const std::vector<EditLine>& lines, const EditState* state) {
+  int line = LineOf(lines, state->caret);
+  if (state->caretAtLineEnd == state->caret && line > 0 &&
+      IsWrapPoint(lines, static_cast<std::size_t>(line - 1), state->caret))
+    return line - 1;
+  return line;
+}
 
 int PreviousPosition(const EditState* state, int position) {
   if (position <= 0) return 0;
@@ -211,7 +291,7 @@ void ScrollTo(HWND window, EditState* state, long long firstLine) {
 void ScrollCaretIntoView(HWND window, EditState* state) {
   if (!IsMultiline(window)) return;
   const std::vector<EditLine>& lines = Lines(window, state);
-  int line = LineOf(lines, state->caret);
+  int line = CaretLine(lines, state);
   int visible = VisibleLines(window, state);
   int first = state->firstVisibleLine;
   if (line < first) first = line;
@@ -221,6 +301,7 @@ void ScrollCaretIntoView(HWND window, EditState* state) {
 }
 
 void SetSelection(HWND window, EditState* state, int anchor, int caret) {
+  state->caretAtLineEnd = -1;
   if (state->anchor == anchor && state->caret == caret) return;
   state->anchor = anchor;
   state->caret = caret;
@@ -228,14 +309,17 @@ void SetSelection(HWND window, EditState* state, int anchor, int caret) {
 }
 
 // Moves the caret (and with it the anchor, unless `extend`) and scrolls it
-// into view; the box is painted again only when that changed anything.
-void MoveCaret(HWND window, EditState* state, int position, bool extend) {
+// into view; the box is painted again only when that changed anything. With
+// `atLineEnd`, a caret at a wrap point stands at the end of the earlier line.
+void MoveCaret(HWND window, EditState* state, int position, bool extend, bool atLineEnd = false) {
   int caret = std::clamp(position, 0, Length(state));
   int anchor = extend ? state->anchor : caret;
   int first = state->firstVisibleLine;
-  bool moved = caret != state->caret || anchor != state->anchor;
+  int lineEnd = atLineEnd ? caret : -1;
+  bool moved = caret != state->caret || anchor != state->anchor || lineEnd != state->caretAtLineEnd;
   state->caret = caret;
   state->anchor = anchor;
+  state->caretAtLineEnd = lineEnd;
   ScrollCaretIntoView(window, state);
   if (moved || first != state->firstVisibleLine) Repaint(window);
 }
@@ -266,9 +350,8 @@ bool IsBounded(HWND window) {
 bool Fits(HWND window, const EditState* state, const std::string& text) {
   if (IsMultiline(window))
     return static_cast<int>(Layout(window, state, text).size()) <= VisibleLines(window, state);
-  RECT client = Client(window);
-  EditMeasure measure{Metrics(state), &text};
-  return measure.Width(0, static_cast<int>(text.size())) <= client.right - client.left;
+  return MeasureFor(window, state, text).Width(0, static_cast<int>(text.size())) <=
+         TextWidth(window, state);
 }
 
 std::string Spliced(const EditState* state, int start, int end, const std::string& insert,
@@ -378,6 +461,7 @@ void ReplaceSelection(HWND window, EditState* state, const std::string& insert, 
   std::size_t count = RoomFor(window, state, start, end, insert, &overflow);
   Splice(window, state, start, end, insert, count, canUndo);
   state->anchor = state->caret = start + static_cast<int>(count);
+  state->caretAtLineEnd = -1;
   ScrollCaretIntoView(window, state);
   if (overflow && !Notify(window, state, EN_MAXTEXT)) return;
   NotifyChanged(window, state);
@@ -489,13 +573,17 @@ void PassEnterToDefaultButton(HWND window) {
   PostMessageA(button, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+// Up and Down go to the position of the target line nearest the caret's
+// own x; nearest its end, a wrapped line keeps the caret at its end.
 void MoveLines(HWND window, EditState* state, int delta, bool extend) {
   const std::vector<EditLine>& lines = Lines(window, state);
-  EditMeasure measure{Metrics(state), &state->text};
-  int current = LineOf(lines, state->caret);
+  EditMeasure measure = MeasureFor(window, state, state->text);
+  int current = CaretLine(lines, state);
   int x = measure.Width(lines[current].start, state->caret - lines[current].start);
   int target = std::clamp(current + delta, 0, static_cast<int>(lines.size()) - 1);
-  MoveCaret(window, state, PositionAtX(measure, lines[target], x), extend);
+  int position = PositionAtX(measure, lines[target], x);
+  MoveCaret(window, state, position, extend,
+            IsWrapPoint(lines, static_cast<std::size_t>(target), position));
 }
 
 void KeyDown(HWND window, EditState* state, WPARAM key) {
@@ -530,14 +618,17 @@ void KeyDown(HWND window, EditState* state, WPARAM key) {
     case VK_HOME:
     case VK_END: {
       int position;
+      bool atLineEnd = false;
       if (control || !multiline) {
         position = key == VK_HOME ? 0 : Length(state);
       } else {
+        // End on a wrapped line leaves the caret at the end of that line.
         const std::vector<EditLine>& lines = Lines(window, state);
-        const EditLine& line = lines[LineOf(lines, state->caret)];
-        position = key == VK_HOME ? line.start : line.end;
+        int line = CaretLine(lines, state);
+        position = key == VK_HOME ? lines[line].start : lines[line].end;
+        atLineEnd = key == VK_END && IsWrapPoint(lines, static_cast<std::size_t>(line), position);
       }
-      MoveCaret(window, state, position, shift);
+      MoveCaret(window, state, position, shift, atLineEnd);
       break;
     }
     case VK_INSERT:
@@ -626,17 +717,21 @@ void Character(HWND window, EditState* state, BYTE character) {
 
 // --- mouse -------------------------------------------------------------------------
 
-int PositionFromPoint(HWND window, EditState* state, LPARAM point) {
+// The position nearest a point of the client area; *atLineEnd tells whether
+// it is the end of the wrapped line that the point lies on.
+int PositionFromPoint(HWND window, EditState* state, LPARAM point, bool* atLineEnd = nullptr) {
   const std::vector<EditLine>& lines = Lines(window, state);
-  EditMeasure measure{Metrics(state), &state->text};
+  EditMeasure measure = MeasureFor(window, state, state->text);
   int line = 0;
   if (IsMultiline(window)) {
-    int y = GET_Y_LPARAM(point);
+    int y = GET_Y_LPARAM(point) - TextTop(window);
     int height = std::max(1, measure.metrics.height);
     int row = y >= 0 ? y / height : -1 - (-1 - y) / height;
     line = std::clamp(state->firstVisibleLine + row, 0, static_cast<int>(lines.size()) - 1);
   }
-  return PositionAtX(measure, lines[line], GET_X_LPARAM(point));
+  int position = PositionAtX(measure, lines[line], GET_X_LPARAM(point) - TextLeft(window, state));
+  if (atLineEnd != nullptr) *atLineEnd = IsWrapPoint(lines, static_cast<std::size_t>(line), position);
+  return position;
 }
 
 // A double click selects the word under the caret with the blanks after it;
@@ -718,6 +813,7 @@ LRESULT SetText(HWND window, EditState* state, LPARAM lParam) {
   InvalidateLines(state);
   EmptyUndo(state);
   state->anchor = state->caret = 0;
+  state->caretAtLineEnd = -1;
   state->firstVisibleLine = 0;
   state->modified = false;
   if (IsMultiline(window))
@@ -772,8 +868,9 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
     case WM_LBUTTONDOWN: {
       SetFocus(window);
       if (GetControlData(window) != state) return 0;
-      int position = PositionFromPoint(window, state, lParam);
-      MoveCaret(window, state, position, (wParam & MK_SHIFT) != 0);
+      bool atLineEnd = false;
+      int position = PositionFromPoint(window, state, lParam, &atLineEnd);
+      MoveCaret(window, state, position, (wParam & MK_SHIFT) != 0, atLineEnd);
       state->dragging = true;
       SetCapture(window);
       return 0;
@@ -784,8 +881,11 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
       return 0;
 
     case WM_MOUSEMOVE:
-      if (state->dragging && GetCapture() == window)
-        MoveCaret(window, state, PositionFromPoint(window, state, lParam), true);
+      if (state->dragging && GetCapture() == window) {
+        bool atLineEnd = false;
+        int position = PositionFromPoint(window, state, lParam, &atLineEnd);
+        MoveCaret(window, state, position, true, atLineEnd);
+      }
       return 0;
 
     case WM_LBUTTONUP:
@@ -819,7 +919,11 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
       return 0;
 
     case WM_SETFONT:
+      // A new font sets the margins from its own metrics.
       state->font = reinterpret_cast<HFONT>(wParam);
+      state->leftMargin = state->rightMargin = FontMargin(state);
+      UpdateTabs(state);
+      InvalidateLines(state);
       ScrollCaretIntoView(window, state);
       if (lParam) Repaint(window);
       return 0;
@@ -891,6 +995,70 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
 
     case EM_GETMODIFY:
       return state->modified ? TRUE : FALSE;
+
+    case EM_SETTABSTOPS: {
+      // Only a multiline box has tab stops.
+      if (!IsMultiline(window)) return FALSE;
+      const int* units = reinterpret_cast<const int*>(lParam);
+      std::size_t count = units != nullptr ? static_cast<std::size_t>(wParam) : 0;
+      state->tabStopUnits.assign(units, units + count);
+      UpdateTabs(state);
+      InvalidateLines(state);
+      return TRUE;
+    }
+
+    case EM_SETMARGINS: {
+      // EC_USEFONTINFO as the width of a margin sets it from the font; an
+      // edit control takes no EC_USEFONTINFO in wParam, where its bits are
+      // EC_LEFTMARGIN and EC_RIGHTMARGIN like any others.
+      int left = LOWORD(lParam), right = HIWORD(lParam);
+      if (wParam & EC_LEFTMARGIN) state->leftMargin = left == EC_USEFONTINFO ? FontMargin(state) : left;
+      if (wParam & EC_RIGHTMARGIN)
+        state->rightMargin = right == EC_USEFONTINFO ? FontMargin(state) : right;
+      InvalidateLines(state);
+      ScrollCaretIntoView(window, state);
+      Repaint(window);
+      return 0;
+    }
+
+    case EM_GETMARGINS:
+      return MAKELONG(state->leftMargin, state->rightMargin);
+
+    case EM_GETRECT: {
+      // The formatting rectangle: the room for the text, as many whole lines
+      // tall as the box shows.
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (rect == nullptr) return 0;
+      RECT client = Client(window);
+      int top = TextTop(window);
+      int lines = IsMultiline(window) ? VisibleLines(window, state) : 1;
+      *rect = RECT{TextLeft(window, state), top,
+                   client.right - Inset(window) - state->rightMargin,
+                   top + lines * std::max(1, Metrics(state).height)};
+      return 0;
+    }
+
+    case EM_POSFROMCHAR: {
+      // The top left of a character, in client coordinates; a position past
+      // the last character has none.
+      int position = static_cast<int>(wParam);
+      if (position < 0 || position >= Length(state)) return -1;
+      const std::vector<EditLine>& lines = Lines(window, state);
+      int line = LineOf(lines, position);
+      EditMeasure measure = MeasureFor(window, state, state->text);
+      int x = TextLeft(window, state) + measure.Width(lines[line].start, position - lines[line].start);
+      int row = IsMultiline(window) ? line - state->firstVisibleLine : 0;
+      int y = TextTop(window) + row * std::max(1, Metrics(state).height);
+      return MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
+    }
+
+    case EM_CHARFROMPOS: {
+      // The position nearest a point, in the low word, and its line in the
+      // high word.
+      int position = PositionFromPoint(window, state, lParam);
+      int line = IsMultiline(window) ? LineOf(Lines(window, state), position) : 0;
+      return MAKELONG(static_cast<WORD>(position), static_cast<WORD>(line));
+    }
 
     case EM_SETMODIFY:
       state->modified = wParam != 0;
@@ -988,6 +1156,7 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       // Notifications go to the window the box was created with, even when
       // that is the owner of a box that is no child.
       if (create != nullptr) state.notifyTarget = create->hwndParent;
+      UpdateTabs(&state);
     });
     if (!made) return FALSE;
     return DefWindowProcA(window, message, wParam, lParam);
@@ -1006,9 +1175,11 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 // The box's look: the visible lines as runs of text (the selection's run
-// apart, while the box has the focus or ES_NOHIDESEL), and the caret where it
-// is, which after Shift+Left is the selection's start, not its end; on the
-// later line at a wrap point. A password box shows a '*' for every byte.
+// apart, while the box has the focus or ES_NOHIDESEL), inside the box's
+// margins, each tab a run of no text that reaches to its tab stop; and the
+// caret where it is, which after Shift+Left is the selection's start, not its
+// end; at a wrap point on the later line unless it was put at the end of the
+// earlier one. A password box shows a '*' for every byte.
 void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint) {
   auto* state = static_cast<EditState*>(GetControlData(window));
   if (state == nullptr) return;
@@ -1023,25 +1194,36 @@ void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint) {
   std::string masked;
   if (style & ES_PASSWORD) masked.assign(state->text.size(), '*');
   const std::string& shown = (style & ES_PASSWORD) ? masked : state->text;
-  EditMeasure measure{metrics, &shown};
+  EditMeasure measure = MeasureFor(window, state, shown);
   const std::vector<EditLine>& lines = Lines(window, state);
+  int left = TextLeft(window, state);
+  edit.top = TextTop(window);
   bool showSelection = state->focused || (style & ES_NOHIDESEL);
   int selectionStart = SelectionStart(state), selectionEnd = SelectionEnd(state);
   int first = (style & ES_MULTILINE) ? std::max(state->firstVisibleLine, 0) : 0;
   int height = static_cast<int>(client.bottom - client.top);
   edit.caretShown = false;
-  int caretLine = LineOf(lines, state->caret);
+  int caretLine = CaretLine(lines, state);
   for (int line = first, row = 0;
        line < static_cast<int>(lines.size()) && row * edit.lineHeight < height; ++line, ++row) {
     const EditLine& shownLine = lines[line];
     std::vector<TextRun>& runs = edit.lines.emplace_back();
+    auto isTab = [&](int at) { return measure.tabs != nullptr && shown[static_cast<std::size_t>(at)] == '\t'; };
     auto addRun = [&](int from, int to, bool selected) {
-      if (from >= to) return;
-      int x = measure.Width(shownLine.start, from - shownLine.start);
-      int right = measure.Width(shownLine.start, to - shownLine.start);
-      runs.push_back(TextRun{x, right - x, shown.substr(static_cast<std::size_t>(from),
-                                                        static_cast<std::size_t>(to - from)),
-                             selected});
+      while (from < to) {
+        // A tab stands alone, as the room up to its stop.
+        bool tab = isTab(from);
+        int end = from + 1;
+        while (!tab && end < to && !isTab(end)) ++end;
+        int x = measure.Width(shownLine.start, from - shownLine.start);
+        int right = measure.Width(shownLine.start, end - shownLine.start);
+        runs.push_back(TextRun{left + x, right - x,
+                               tab ? std::string()
+                                   : shown.substr(static_cast<std::size_t>(from),
+                                                  static_cast<std::size_t>(end - from)),
+                               selected});
+        from = end;
+      }
     };
     int from = std::max(selectionStart, shownLine.start);
     int to = std::min(selectionEnd, shownLine.end);
@@ -1055,8 +1237,8 @@ void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint) {
     if (state->focused && line == caretLine) {
       edit.caretShown = true;
       edit.caretLine = row;
-      edit.caretX = measure.Width(shownLine.start,
-                                  std::min(state->caret, shownLine.end) - shownLine.start);
+      edit.caretX = left + measure.Width(shownLine.start,
+                                         std::min(state->caret, shownLine.end) - shownLine.start);
     }
   }
 }

@@ -37,6 +37,49 @@ bool SameMetrics(const DisplayFontMetrics& a, const DisplayFontMetrics& b) {
 
 }  // namespace
 
+int EditTabs::Next(int x) const {
+  auto after = std::upper_bound(stops.begin(), stops.end(), x);
+  if (after != stops.end()) return *after;
+  if (every <= 0) return x;
+  return static_cast<int>(std::min<long long>((static_cast<long long>(x) / every + 1) * every, 1LL << 30));
+}
+
+EditTabs TabsFor(const std::vector<int>& units, int baseX) {
+  constexpr int kDefaultUnits = 32;
+  // Pixels of `unit` dialog units, kept within a range where lines cannot
+  // overflow whatever a program asks for.
+  auto pixels = [baseX](int unit) {
+    return static_cast<int>(std::clamp(static_cast<long long>(unit) * baseX / 4, -(1LL << 24), 1LL << 24));
+  };
+  EditTabs tabs;
+  tabs.every = pixels(kDefaultUnits);
+  if (units.size() == 1) {
+    tabs.every = pixels(units[0]);
+  } else {
+    for (int unit : units) {
+      int x = pixels(unit);
+      if (tabs.stops.empty() || x > tabs.stops.back()) tabs.stops.push_back(x);
+    }
+  }
+  return tabs;
+}
+
+int EditMeasure::Width(int start, int count) const {
+  if (count <= 0) return 0;
+  const char* at = text->data() + start;
+  const char* end = at + count;
+  if (tabs == nullptr) return CurrentDisplay().MeasureText(metrics, at, count);
+  int x = 0;
+  while (at < end) {
+    const char* tab = std::find(at, end, '\t');
+    if (tab > at) x += CurrentDisplay().MeasureText(metrics, at, static_cast<int>(tab - at));
+    if (tab == end) break;
+    x = tabs->Next(x);
+    at = tab + 1;
+  }
+  return x;
+}
+
 void EditLineMaker::HardLine(int start, int* end, int* next) const {
   const std::string& text = *measure.text;
   int length = static_cast<int>(text.size());

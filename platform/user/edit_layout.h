@@ -4,7 +4,7 @@
 // to date after a change by laying out again only the lines it touches.
 //
 // Relies on: the display's text measurement (window_system.h) in the box's
-// font.
+// font. A tab is a blank that reaches to the next tab stop.
 #pragma once
 
 #include <cstddef>
@@ -25,15 +25,30 @@ struct EditLine {
   int next;
 };
 
+// Where a multiline box's tabs stop, in pixels from the text's left edge:
+// at each of `stops` (ascending), and past the last of them at each multiple
+// of `every`.
+struct EditTabs {
+  std::vector<int> stops;
+  int every = 0;
+  // The first stop right of x.
+  int Next(int x) const;
+};
+
+// The tab stops of EM_SETTABSTOPS, given in dialog units of a font whose
+// average character width is `baseX`: none given, every 32 units; one, every
+// that many units; more, at each of them and past the last every 32 units.
+EditTabs TabsFor(const std::vector<int>& units, int baseX);
+
 // Widths of parts of `text` in the font of `metrics`, as the display measures
-// them.
+// them; with `tabs`, a tab reaches to the next tab stop.
 struct EditMeasure {
   DisplayFontMetrics metrics;
   const std::string* text;
-  int Width(int start, int count) const {
-    if (count <= 0) return 0;
-    return CurrentDisplay().MeasureText(metrics, text->data() + start, count);
-  }
+  const EditTabs* tabs = nullptr;
+  // The width of [start, start + count), where `start` is the start of a line
+  // (which the tab stops count from).
+  int Width(int start, int count) const;
 };
 
 // How lines are made: hard breaks in a multiline box, and with `wrap` the

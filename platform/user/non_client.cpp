@@ -235,57 +235,199 @@ void TrackCloseBox(HWND window) {
 
 }  // namespace
 
-bool ScrollBarThumb(HWND window, int track, int* top, int* height) {
-  *top = 0;
-  *height = 0;
-  int lines = std::max(1, static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0)));
-  int first = static_cast<int>(SendMessageA(window, EM_GETFIRSTVISIBLELINE, 0, 0));
+namespace {
+
+// What a text box's vertical scroll bar shows: its first visible line, how
+// many lines fit the box and how many the text has.
+struct ScrollState {
+  int first;
+  int visible;
+  int lines;
+};
+
+ScrollState ScrollStateOf(HWND window) {
+  ScrollState state{};
+  state.lines = std::max(1, static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0)));
+  state.first = static_cast<int>(SendMessageA(window, EM_GETFIRSTVISIBLELINE, 0, 0));
   RECT client{0, 0, 0, 0};
   GetClientRect(window, &client);
   const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
   if (font == nullptr) font = FindFont(SystemFontHandle());
   int lineHeight = font ? std::max(1, font->metrics.height) : 13;
-  int visible = std::max(1, static_cast<int>(client.bottom) / lineHeight);
-  if (lines <= visible) return false;
+  state.visible = std::max(1, static_cast<int>(client.bottom) / lineHeight);
+  return state;
+}
+
+}  // namespace
+
+bool ScrollBarThumb(HWND window, int track, int* top, int* height) {
+  *top = 0;
+  *height = 0;
+  ScrollState state = ScrollStateOf(window);
+  if (state.lines <= state.visible) return false;
   // A track too short for a thumb leaves the arrows alone.
   if (track < 8) return true;
-  *height = std::max(8, track * visible / lines);
-  int range = lines - visible;
-  *top = (track - *height) * std::clamp(first, 0, range) / range;
+  *height = std::max(8, track * state.visible / state.lines);
+  int range = state.lines - state.visible;
+  *top = (track - *height) * std::clamp(state.first, 0, range) / range;
   return true;
 }
 
 namespace {
 
-// A press on a text box's vertical scroll bar scrolls it by a line (the
-// arrows) or a page (the track above or below the thumb).
-void PressVerticalScrollBar(HWND window, POINT screen) {
+// Windows repeats a held arrow or track press first after 200 ms, then every
+// 50 ms, from the scroll bar's own loop.
+constexpr DWORD kScrollFirstDelay = 200;
+constexpr DWORD kScrollRepeatDelay = 50;
+
+enum class ScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+
+// A text box's vertical scroll bar as it stands, in pixels from the bar's top.
+struct VerticalBar {
+  RECT onScreen;  // the whole bar
+  int arrow;      // height of each arrow button
+  int track;      // the room between the arrows
+  int thumbTop;   // from the track's top
+  int thumbHeight;
+  bool scrolls;  // false: the text fits, the bar does nothing
+};
+
+bool MeasureVerticalBar(HWND window, VerticalBar* bar) {
   WindowInfo* info = FindWindowInfo(window);
-  if (info == nullptr || info->windowClass == nullptr || info->windowClass->name != "EDIT") return;
+  if (info == nullptr || info->windowClass == nullptr || info->windowClass->name != "EDIT")
+    return false;
   RECT onScreen;
   GetWindowRect(window, &onScreen);
   NonClientLayout layout = LayoutNonClient(
       info->style, info->exStyle, onScreen.right - onScreen.left, onScreen.bottom - onScreen.top);
-  const RECT& bar = layout.verticalScroll;
-  int y = screen.y - onScreen.top - bar.top;
-  int height = bar.bottom - bar.top;
-  int arrow = std::min(GetSystemMetrics(SM_CYVSCROLL), height / 2);
-  int thumbTop, thumbHeight;
-  if (!ScrollBarThumb(window, height - 2 * arrow, &thumbTop, &thumbHeight)) return;
-  WPARAM request;
-  if (y < arrow)
-    request = SB_LINEUP;
-  else if (y >= height - arrow)
-    request = SB_LINEDOWN;
-  else if (thumbHeight == 0)
-    return;
-  else if (y < arrow + thumbTop)
-    request = SB_PAGEUP;
-  else if (y >= arrow + thumbTop + thumbHeight)
-    request = SB_PAGEDOWN;
+  const RECT& r = layout.verticalScroll;
+  bar->onScreen = RECT{onScreen.left + r.left, onScreen.top + r.top, onScreen.left + r.right,
+                       onScreen.top + r.bottom};
+  int height = r.bottom - r.top;
+  bar->arrow = std::min(GetSystemMetrics(SM_CYVSCROLL), height / 2);
+  bar->track = height - 2 * bar->arrow;
+  bar->scrolls = ScrollBarThumb(window, bar->track, &bar->thumbTop, &bar->thumbHeight);
+  return true;
+}
+
+// The part of the bar at `y` pixels from its top.
+ScrollPart PartAt(const VerticalBar& bar, int y) {
+  int height = bar.arrow * 2 + bar.track;
+  if (!bar.scrolls || y < 0 || y >= height) return ScrollPart::None;
+  if (y < bar.arrow) return ScrollPart::LineUp;
+  if (y >= height - bar.arrow) return ScrollPart::LineDown;
+  if (bar.thumbHeight == 0) return ScrollPart::None;
+  if (y < bar.arrow + bar.thumbTop) return ScrollPart::PageUp;
+  if (y >= bar.arrow + bar.thumbTop + bar.thumbHeight) return ScrollPart::PageDown;
+  return ScrollPart::Thumb;
+}
+
+WORD RequestOf(ScrollPart part) {
+  switch (part) {
+    case ScrollPart::LineUp: return SB_LINEUP;
+    case ScrollPart::LineDown: return SB_LINEDOWN;
+    case ScrollPart::PageUp: return SB_PAGEUP;
+    default: return SB_PAGEDOWN;
+  }
+}
+
+enum class Waited { Message, Timeout, Gone };
+
+// Takes the next message for the tracking loop, waiting for it no longer
+// than until `deadline` (GetTickCount). A deadline that has passed comes
+// first, as the scroll bar's timer does, however busy the queue.
+Waited NextMessageBefore(HWND window, MSG* msg, DWORD deadline) {
+  for (;;) {
+    if (!IsWindow(window) || GetCapture() != window) return Waited::Gone;
+    if (static_cast<LONG>(GetTickCount() - deadline) >= 0) return Waited::Timeout;
+    if (PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE))
+      return IsWindow(window) ? Waited::Message : Waited::Gone;
+    WaitForInput();
+  }
+}
+
+// The scroll position (the first visible line) for a thumb whose top stands
+// `thumbTop` pixels into the track, rounded to the nearest line.
+int PositionForThumb(HWND window, const VerticalBar& bar, int thumbTop) {
+  int free = bar.track - bar.thumbHeight;
+  ScrollState state = ScrollStateOf(window);
+  int range = state.lines - state.visible;
+  if (free <= 0 || range <= 0) return state.first;
+  thumbTop = std::clamp(thumbTop, 0, free);
+  return (thumbTop * range + free / 2) / free;
+}
+
+// The thumb follows the mouse: SB_THUMBTRACK for each new position while the
+// button is held, SB_THUMBPOSITION with the last one when it comes up.
+void TrackThumb(HWND window, VerticalBar bar, int grabbedAt) {
+  int position = static_cast<int>(SendMessageA(window, EM_GETFIRSTVISIBLELINE, 0, 0));
+  SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, position), 0);
+  MSG msg;
+  while (GetCapture() == window && NextLoopMessage(window, &msg)) {
+    if (IsMove(msg) || IsRelease(msg)) {
+      if (IsMove(msg)) TakeNewestMove(&msg);
+      int y = msg.pt.y - bar.onScreen.top - bar.arrow - grabbedAt;
+      int next = PositionForThumb(window, bar, y);
+      if (IsRelease(msg)) {
+        SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, next), 0);
+        break;
+      }
+      if (next != position) {
+        position = next;
+        SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, position), 0);
+      }
+    } else if (!IsMouseMessage(msg.message)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
+// An arrow or the track scrolls at the press and again while the button is
+// held there: first after kScrollFirstDelay, then each kScrollRepeatDelay.
+// The track repeats only while the mouse stays on the same side of the
+// thumb, which stops the thumb where the mouse is.
+void TrackRepeat(HWND window, ScrollPart part, POINT at) {
+  SendMessageA(window, WM_VSCROLL, RequestOf(part), 0);
+  DWORD due = GetTickCount() + kScrollFirstDelay;
+  MSG msg;
+  while (GetCapture() == window) {
+    Waited waited = NextMessageBefore(window, &msg, due);
+    if (waited == Waited::Gone) break;
+    if (waited == Waited::Timeout) {
+      VerticalBar bar{};
+      if (!MeasureVerticalBar(window, &bar)) break;
+      if (PartAt(bar, at.y - bar.onScreen.top) == part &&
+          at.x >= bar.onScreen.left && at.x < bar.onScreen.right)
+        SendMessageA(window, WM_VSCROLL, RequestOf(part), 0);
+      due = GetTickCount() + kScrollRepeatDelay;
+      continue;
+    }
+    if (IsRelease(msg)) break;
+    if (IsMove(msg)) {
+      at = msg.pt;
+    } else if (!IsMouseMessage(msg.message)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
+// A press on a text box's vertical scroll bar: the scroll bar's tracking
+// loop, which holds the capture until the button comes up and then ends
+// with SB_ENDSCROLL.
+void PressVerticalScrollBar(HWND window, POINT screen) {
+  VerticalBar bar{};
+  if (!MeasureVerticalBar(window, &bar)) return;
+  int y = screen.y - bar.onScreen.top;
+  ScrollPart part = PartAt(bar, y);
+  if (part == ScrollPart::None) return;
+  SetCapture(window);
+  if (part == ScrollPart::Thumb)
+    TrackThumb(window, bar, y - bar.arrow - bar.thumbTop);
   else
-    return;
-  SendMessageA(window, WM_VSCROLL, request, 0);
+    TrackRepeat(window, part, screen);
+  if (GetCapture() == window) ReleaseCapture();
   if (IsWindow(window)) SendMessageA(window, WM_VSCROLL, SB_ENDSCROLL, 0);
 }
 

@@ -3,7 +3,8 @@
 # 96 dpi and one of 192 dpi (Xvfb -dpi), the dialog at 192 dpi is about twice
 # its size at 96 dpi, its controls stand where their dialog units put them
 # (an operation button clicked there writes the result box there), and at
-# 96 dpi the sample text fits the upper box's first line, as on Windows. The
+# 96, 120, 144 and 192 dpi the sample text fits the upper box's first line,
+# as on Windows. The
 # user's Xft.dpi setting, where there is one, counts before the screen's size.
 #
 # Usage: dpi.sh <path of the casebench program>
@@ -20,15 +21,28 @@ darkestIn() {
 }
 dark() { awk "BEGIN { exit !($1 < 0.5) }"; }
 
+# The upper box (5,14 160x30) shows the sample on its first line: below it
+# (the line as high as a dialog base unit, a pixel below the box's edge)
+# nothing is drawn.
+expectSampleOnOneLine() {
+  local lineUnits=$(( ((baseY + 3) * 8 + baseY - 1) / baseY ))
+  dark "$(darkestIn 7 $((14 + lineUnits)) 120 $((28 - lineUnits)))" &&
+    fail "the sample text wraps at $1 dpi"
+  return 0
+}
+
 startScreen 96 2048x1536
 startProgram
 width96=$width height96=$height
-# The upper box (5,14 160x30): below the first line of text (13 pixels high)
-# nothing is drawn.
-lineUnits=$(( (13 * 8 + baseY - 1) / baseY ))
-dark "$(darkestIn 7 $((16 + lineUnits)) 120 $((26 - lineUnits)))" &&
-  fail "the sample text wraps at 96 dpi"
+expectSampleOnOneLine 96
 stopScreen
+
+for dpi in 120 144; do
+  startScreen "$dpi" 2048x1536
+  startProgram
+  expectSampleOnOneLine "$dpi"
+  stopScreen
+done
 
 startScreen 192 2048x1536
 startProgram
@@ -36,6 +50,7 @@ awk "BEGIN { r = $width / $width96; s = $height / $height96
              exit !(r > 1.85 && r < 2.15 && s > 1.8 && s < 2.2) }" ||
   fail "${width}x$height at 192 dpi against ${width96}x$height96 at 96 dpi"
 [ "$captionHeight" -ge 36 ] || fail "a caption of $captionHeight pixels at 192 dpi"
+expectSampleOnOneLine 192
 dark "$(darkestIn 8 62 120 20)" && fail "the result box is not empty at start"
 xdotool mousemove "$(pixelX 204)" "$(pixelY 21)" click 1  # m&UCASER at 174,14 60x14
 for _ in $(seq 50); do

@@ -184,14 +184,16 @@ stableWindowShot() {
   done
 }
 
-# What the result box (at 5,59 160x30 dialog units) shows inside its edge,
-# left of its scroll bar, as the image file $workdir/$1.png.
-resultShot() {
+# What a text box of the dialog (160x30 dialog units at 5,$2) shows inside
+# its edge, left of its scroll bar, as the image file $workdir/$1.png;
+# resultShot for the result box (at 5,59).
+boxShot() {
   local x y w h
-  x=$(( $(pixelX 5) + 3 )); y=$(( $(pixelY 59) + 3 ))
+  x=$(( $(pixelX 5) + 3 )); y=$(( $(pixelY "$2") + 3 ))
   w=$(( 160 * baseX / 4 - 24 )); h=$(( 30 * baseY / 8 - 6 ))
   import -window root -crop "${w}x$h+$x+$y" "$workdir/$1.png"
 }
+resultShot() { boxShot "$1" 59; }
 darkest() { convert "$workdir/$1.png" -colorspace Gray -format '%[fx:minima]' info:; }
 same() { [ "$(compare -metric AE "$workdir/$1.png" "$workdir/$2.png" null: 2>&1)" = 0 ]; }
 hasText() { awk "BEGIN { exit !($(darkest "$1") < 0.5) }"; }

@@ -793,6 +793,56 @@ TEST_F(DialogManagerTest, HiddenDialogThatAnswersInitDialogFocusesItsFirstTabSto
   }
 }
 
+TEST_F(DialogManagerTest, HiddenDialogMadeWhileNothingIsActiveFocusesItsFirstTabStopAtOnce) {
+  // Under Wine: with no window of the program active, the hidden dialog
+  // becomes the active window and its edit has the focus and its whole text
+  // selected when CreateDialogIndirectParamA returns.
+  ASSERT_EQ(GetActiveWindow(), nullptr) << "a window of an earlier test is still active";
+  DialogAnswer() = AnswerInitDialog;
+  TemplateWriter t = TemplateWithControls(WS_POPUP | WS_CAPTION | DS_SETFONT);
+  dialog = CreateFromTemplate(t);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(IsWindowVisible(dialog));
+  HWND first = GetDlgItem(dialog, 100);
+  EXPECT_EQ(GetFocus(), first);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  DWORD start = 1, end = 0;
+  SendMessageA(first, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 11u);
+}
+
+TEST_F(DialogManagerTest, FocusGivenToAHiddenDialogWithoutTabStopsGoesToItsFirstControl) {
+  // Under Wine the first control takes it even when it is a label and the
+  // dialog is still hidden.
+  SetFocus(nullptr);
+  TemplateWriter t;
+  t.Dialog(WS_POPUP | WS_CAPTION | DS_SETFONT, 2, 0, 0, 200, 100, u"");
+  t.Item(WS_CHILD | WS_VISIBLE, 0, 5, 5, 50, 10, 104, kStaticClass, "s");
+  t.Item(WS_CHILD | WS_VISIBLE, 0, 5, 20, 50, 14, 105, kButtonClass, "b");
+  dialog = CreateFromTemplate(t);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(GetFocus(), nullptr);
+  SendMessageA(dialog, WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 104));
+}
+
+TEST_F(DialogManagerTest, TemplateIdOfAllBitsWidensWithItsSignOnlyOnSixtyFourBits) {
+  // Under Wine (32-bit) the template id 0xFFFF stays 65535; 64-bit Windows
+  // widens it with its sign to -1.
+  const int expected = sizeof(void*) == 8 ? -1 : 65535;
+  TemplateWriter t;
+  t.Dialog(WS_POPUP | WS_CAPTION | DS_SETFONT, 1, 0, 0, 200, 100, u"");
+  t.Item(WS_CHILD | WS_VISIBLE, 0, 5, 5, 50, 10, 0xFFFF, kStaticClass, "s");
+  dialog = CreateFromTemplate(t);
+  ASSERT_NE(dialog, nullptr);
+  HWND label = GetDlgItem(dialog, expected);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(GetDlgItem(dialog, expected == -1 ? 65535 : -1), nullptr);
+  EXPECT_EQ(GetDlgCtrlID(label), expected);
+  EXPECT_EQ(GetWindowLongPtrA(label, GWLP_ID), expected);
+}
+
 TEST_F(DialogManagerTest, ActivationGivesAnEditTheFocusBackWithItsSelectionAsItWas) {
   TemplateWriter t = TemplateWithControls(WS_POPUP | WS_CAPTION | DS_SETFONT);
   dialog = CreateFromTemplate(t);

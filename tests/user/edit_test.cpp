@@ -371,6 +371,58 @@ TEST_F(EditTest, LongLinesBreakAtWordsToFitTheWidth) {
   EXPECT_EQ(SendMessageA(scrolling, EM_GETLINECOUNT, 0, 0), 1);
 }
 
+TEST_F(EditTest, CaretPutAtTheEndOfAWrappedLineStaysOnThatLine) {
+  // Under Wine, End, a click past the end of a wrapped line and Down to the
+  // end of one leave the caret at the end of that line: the position is the
+  // next line's start, but Home, End and Shift+Home act on the line it was
+  // put on. Put at the same position by EM_SETSEL or Right, it stands at the
+  // start of the next line. The lines are alike, so that Down keeps the x.
+  HWND box = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, 3, 100, 100,
+                      "abcd abcd abcd abcd abcd abcd abcd abcd abcd");
+  ASSERT_GE(SendMessageA(box, EM_GETLINECOUNT, 0, 0), 3);
+  int second = static_cast<int>(SendMessageA(box, EM_LINEINDEX, 1, 0));
+  int third = static_cast<int>(SendMessageA(box, EM_LINEINDEX, 2, 0));
+  using Selection = std::pair<int, int>;
+  struct Case {
+    const char* steps;
+    std::vector<WPARAM> keys;  // after the caret was put at `from`
+    int from;
+    Selection expected;
+  } const cases[] = {
+      {"End", {VK_END}, 0, {second, second}},
+      {"End, Home", {VK_END, VK_HOME}, 0, {0, 0}},
+      {"End, End", {VK_END, VK_END}, 0, {second, second}},
+      {"End, Down to the end of the next line", {VK_END, VK_DOWN}, 0, {third, third}},
+      {"End, Down, Home", {VK_END, VK_DOWN, VK_HOME}, 0, {second, second}},
+      {"End, Right", {VK_END, VK_RIGHT}, 0, {second + 1, second + 1}},
+      {"End, Left", {VK_END, VK_LEFT}, 0, {second - 1, second - 1}},
+      {"the next line's start, Home", {VK_HOME}, second, {second, second}},
+      {"the next line's start, End", {VK_END}, second, {third, third}},
+      {"Right onto the next line's start, Home", {VK_RIGHT, VK_HOME}, second - 1, {second, second}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    Select(box, c.from, c.from);
+    for (WPARAM key : c.keys) Key(box, key);
+    EXPECT_EQ(SelectionOf(box), c.expected);
+  }
+  // Shift+Home from there selects the line the caret was put on.
+  Select(box, 0, 0);
+  Key(box, VK_END);
+  Key(box, VK_HOME, true);
+  EXPECT_EQ(SelectionOf(box), Selection(0, second));
+  // A click past the end of the first line, then Home.
+  SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(95, 3));
+  SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(95, 3));
+  EXPECT_EQ(SelectionOf(box), Selection(second, second));
+  Key(box, VK_HOME);
+  EXPECT_EQ(SelectionOf(box), Selection(0, 0));
+  // Typing there puts the character at the start of the next line.
+  Key(box, VK_END);
+  Type(box, "X");
+  EXPECT_EQ(TextOf(box).substr(static_cast<std::size_t>(second), 2), "Xa");
+}
+
 TEST_F(EditTest, ScrollsToKeepTheCaretInView) {
   HWND low = MakeEdit(kTextBoxStyle, 3, 200, 40);
   Type(low, "1\r2\r3\r4\r5\r6\r7\r8");
@@ -389,6 +441,15 @@ TEST_F(EditTest, ScrollsToKeepTheCaretInView) {
   EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), first);  // as far as the last line allows
   SendMessageA(low, WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  // The thumb's messages carry the line in their high word, while it is
+  // dragged and when it is let go; SB_ENDSCROLL leaves the box where it is.
+  SendMessageA(low, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2), 0);
+  EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), 2);
+  SendMessageA(low, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
+  EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  SendMessageA(low, WM_VSCROLL, SB_ENDSCROLL, 0);
+  EXPECT_EQ(SendMessageA(low, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  SendMessageA(low, WM_VSCROLL, SB_TOP, 0);
   // Page Down moves the caret a page of lines.
   Key(low, VK_NEXT);
   int page = lines - first;  // the lines the box shows

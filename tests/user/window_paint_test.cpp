@@ -90,6 +90,34 @@ TEST_F(WindowPaintTest, TextBoxCaretStandsWhereItIsWhicheverWayTheSelectionRuns)
   }
 }
 
+TEST_F(WindowPaintTest, TextBoxCaretPutAtTheEndOfAWrappedLineIsDrawnThere) {
+  // "abcd abcd " fills the 60-pixel line; End leaves the caret at its end,
+  // Right from before its last byte at the start of the next line.
+  HWND edit = Add("EDIT", "abcd abcd abcd", ES_MULTILINE, 60, 40);
+  SetFocus(edit);
+  ASSERT_EQ(SendMessageA(edit, EM_LINEINDEX, 1, 0), 10);
+  SendMessageA(edit, WM_KEYDOWN, VK_END, 1);
+  EditPaint paint = Paint(edit).edit;
+  EXPECT_EQ(paint.caretLine, 0);
+  EXPECT_EQ(paint.caretX, 60);
+  SendMessageA(edit, EM_SETSEL, 9, 9);
+  SendMessageA(edit, WM_KEYDOWN, VK_RIGHT, 1);
+  paint = Paint(edit).edit;
+  EXPECT_EQ(paint.caretLine, 1);
+  EXPECT_EQ(paint.caretX, 0);
+}
+
+TEST_F(WindowPaintTest, TextBoxTabIsARunOfNoTextUpToItsStopInsideTheEdge) {
+  // Every 32 dialog units of a 6-pixel font: a stop each 48 pixels, counted
+  // from the text's start a pixel inside the sunken edge.
+  HWND edit = Add("EDIT", "a\tb", ES_MULTILINE, 200, 40, WS_EX_CLIENTEDGE);
+  EditPaint paint = Paint(edit).edit;
+  ASSERT_EQ(paint.lines.size(), 1u);
+  EXPECT_EQ(RunsOf(paint.lines[0]), (std::vector<std::string>{"1:a", "7:", "49:b"}));
+  EXPECT_EQ(paint.lines[0][1].width, 42);
+  EXPECT_EQ(paint.top, 1);
+}
+
 TEST_F(WindowPaintTest, TextBoxWithoutTheFocusHidesItsSelectionAndCaretUnlessNoHideSel) {
   for (DWORD style : {DWORD{0}, DWORD{ES_NOHIDESEL}}) {
     HWND edit = Add("EDIT", "abcdef", ES_AUTOHSCROLL | style, 200, 20);

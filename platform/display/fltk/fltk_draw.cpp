@@ -2,6 +2,7 @@
 // dotted focus rectangle, texts with their underlined mnemonic, the arrow and
 // close buttons, the checkered scroll-bar track and the small window icon.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/codepage.h"
 #include "platform/display/fltk/fltk_display.h"
@@ -138,14 +139,18 @@ void DrawCloseButton(const Area& a, bool enabled, bool pressed) {
   }
   fl_color(kFace);
   fl_rectf(a.x + 2, a.y + 2, a.w - 4, a.h - 4);
-  // The cross fills the button but for a margin, two pixels thick.
-  int size = std::max(3, std::min(a.w - 8, a.h - 6));
-  int left = a.x + (a.w - size - 1) / 2 + (pressed ? 1 : 0);
+  // The cross is a glyph of the caption's font, scaled with the caption: at
+  // 96 dpi, where the button is drawn 14 pixels high (4 less than the 18 of
+  // its place), 8 rows high with strokes 2 pixels wide, centred.
+  double scale = (a.h + 4) / 18.0;
+  int size = std::max(3, std::min(static_cast<int>(std::lround(8 * scale)), a.h - 2));
+  int stroke = std::max(2, static_cast<int>(std::lround(2 * scale)));
+  int left = a.x + (a.w - size - stroke + 1) / 2 + (pressed ? 1 : 0);
   int top = a.y + (a.h - size) / 2 + (pressed ? 1 : 0);
   auto cross = [&](int dx, int dy) {
     for (int i = 0; i < size; ++i) {
-      fl_xyline(left + i + dx, top + i + dy, left + i + 1 + dx);
-      fl_xyline(left + size - 1 - i + dx, top + i + dy, left + size - i + dx);
+      fl_xyline(left + i + dx, top + i + dy, left + i + stroke - 1 + dx);
+      fl_xyline(left + size - 1 - i + dx, top + i + dy, left + size - 2 - i + stroke + dx);
     }
   };
   if (!enabled) {

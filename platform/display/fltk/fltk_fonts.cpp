@@ -5,10 +5,11 @@
 // sans-serif face whose glyph widths come nearest to it: DejaVu Sans
 // Condensed, else Liberation Sans (as narrow, but its accents on capitals
 // vanish at 10 pixels), else whatever "sans" is; at the pixel size whose
-// metrics come nearest to the classic font's at the screen's DPI. At 96 dpi
-// that is 10 pixels, which gives the classic dialog base units of 6 x 13 and
-// lets the main dialog's sample text fit the text box's line as it does on
-// Windows. Courier and fixed faces are drawn in the mono face, "System" in
+// metrics come nearest to the classic font's at the screen's DPI, among those
+// whose letters are no wider than the dialog units they give. With DejaVu
+// Sans Condensed at 96 dpi that is 10 pixels, which gives the classic dialog base units of 6 x 13; at 120
+// and 144 dpi 14 pixels (8 x 17), at 192 dpi 21 (12 x 25). At each the main
+// dialog's sample text fits the text box's line as it does on Windows. Courier and fixed faces are drawn in the mono face, "System" in
 // the bold face.
 //
 // The DPI is the X server's: the Xft.dpi resource when the user set one,
@@ -62,14 +63,19 @@ void ChooseDialogFaces() {
   Fl::set_font(kDialogBoldFace, bold.c_str());
 }
 
+// The mean width of the 52 letters of an FLTK font, in pixels.
+double LetterWidth(Fl_Font face, int size) {
+  fl_font(face, size);
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  return fl_width(kLetters, 52) / 52;
+}
+
 // The average character width (as dialog units take it) and the height of an
 // FLTK font.
 DisplayFontMetrics MetricsOf(Fl_Font face, int size) {
-  fl_font(face, size);
   // The average width as Windows takes it for dialog units: the width of the
   // 52 letters over 26, plus one, halved.
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  double letters = fl_width(kLetters, 52);
+  double letters = LetterWidth(face, size) * 52;
   return DisplayFontMetrics{std::max(1, static_cast<int>((letters / 26 + 1) / 2)),
                             std::max(1, fl_height())};
 }
@@ -90,15 +96,23 @@ int PixelSize(Fl_Font face, int pointSize) {
   double scale = pointSize / 8.0 * dpi / 96.0;
   double wantWidth = 6 * scale, wantHeight = 13 * scale;
   int estimate = std::max(1, static_cast<int>(std::lround(10 * scale)));
+  // Dialog units follow the average width rounded to whole pixels; where it
+  // rounds down, the face's text runs wider than the units that lay out its
+  // boxes, and a text that fits a box at one DPI overflows it at another (the
+  // main dialog's sample at 120 and 144 dpi). Sizes whose letters are
+  // narrower than their unit, by a tenth of a pixel at least, come first.
   int best = estimate;
   double bestError = 1e9;
+  bool bestNarrow = false;
   for (int size = std::max(1, estimate - 2); size <= estimate + 2; ++size) {
     DisplayFontMetrics metrics = MetricsOf(face, size);
+    bool narrow = LetterWidth(face, size) <= metrics.averageWidth - 0.1;
     double error = std::fabs(metrics.averageWidth - wantWidth) / wantWidth +
                    std::fabs(metrics.height - wantHeight) / wantHeight;
-    if (error < bestError - 1e-9) {
+    if ((narrow && !bestNarrow) || (narrow == bestNarrow && error < bestError - 1e-9)) {
       bestError = error;
       best = size;
+      bestNarrow = narrow;
     }
   }
   known.push_back({face, pointSize, dpi, best});

@@ -162,7 +162,7 @@ void DrawEdit(const WindowPaint& paint, const Area& client) {
   fl_push_clip(client.x, client.y, client.w, client.h);
   int baselineOffset = fl_height() - fl_descent();
   for (std::size_t row = 0; row < edit.lines.size(); ++row) {
-    int top = client.y + static_cast<int>(row) * edit.lineHeight;
+    int top = client.y + edit.top + static_cast<int>(row) * edit.lineHeight;
     // The whole line in the text's colour first, then the selection on its
     // own colours over it.
     fl_color(edit.enabled ? kText : kGrayText);
@@ -180,7 +180,7 @@ void DrawEdit(const WindowPaint& paint, const Area& client) {
     }
   }
   if (edit.caretShown) {
-    int top = client.y + edit.caretLine * edit.lineHeight;
+    int top = client.y + edit.top + edit.caretLine * edit.lineHeight;
     fl_color(kText);
     fl_yxline(client.x + edit.caretX, top, top + edit.lineHeight - 1);
   }
