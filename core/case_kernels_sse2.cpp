@@ -1,0 +1,26 @@
+// The SSE2 kernels: the tables by ranges of bytes (case_kernels_simd.h).
+#if defined(__i386__) || defined(__x86_64__)
+
+#include "core/case_kernels_simd.h"
+
+namespace case_kernels {
+
+CASE_KERNEL_ENTRY void TranslateSse2(const TranslatePlan& plan, unsigned char* p,
+                                     std::uint32_t length) {
+  if (length < V128::kWidth) return TranslateBytes(plan, p, length);
+  TranslateVectors<V128>(RangeChannels<V128, 1>(plan.ranges), p, length);
+}
+
+CASE_KERNEL_ENTRY void MixedSse2(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
+  MixedVectors<V128>(plan, RangeChannels<V128, kMixedChannels>(plan.ranges), p, length);
+}
+
+CASE_KERNEL_ENTRY void Rot13Sse2(unsigned char* p, std::uint32_t length) {
+  if (length < V128::kWidth) return Rot13Bytes(p, length);
+  Rot13Vectors<V128>(p, length);
+}
+
+}  // namespace case_kernels
+
+#endif
