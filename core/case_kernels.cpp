@@ -98,7 +98,8 @@ void BuildNibbles(NibbleShape& shape, const Channels& channels) {
   }
   if (rectangles.size() > kMaxRectangles) return;
   shape.fits = true;
-  shape.groups = rectangles.size() > 8 ? 2 : 1;
+  shape.count = static_cast<unsigned>(rectangles.size());
+  shape.halves = shape.count <= 4 ? 1 : (shape.count + 3) / 4;
   for (std::size_t k = 0; k < rectangles.size(); ++k) {
     const Rectangle& r = rectangles[k];
     unsigned g = static_cast<unsigned>(k / 8);
@@ -121,6 +122,15 @@ void BuildNibbles(NibbleShape& shape, const Channels& channels) {
           }
           shape.values[c][g][q][pattern] = static_cast<unsigned char>(value);
         }
+      }
+    }
+  }
+  if (channels.count != kMixedChannels) return;
+  for (unsigned g = 0; g < 2; ++g) {
+    for (unsigned q = 0; q < 2; ++q) {
+      for (unsigned bit = 1; bit < 16; bit <<= 1) {
+        shape.mixed[g][q][bit] = shape.values[0][g][q][bit];
+        shape.mixed[g][q][bit ^ 15] = shape.values[1][g][q][bit];
       }
     }
   }

@@ -50,14 +50,22 @@ inline constexpr unsigned kMixedChannels = 3;
 // A table as up to kMaxRectangles disjoint rectangles of cells (high nibble,
 // low nibble), each with one value per channel; cells outside them hold 0.
 // Rectangle k is bit k % 8 of group k / 8: rows[g][h] & columns[g][l] has the
-// bits of the rectangles of group g that hold cell (h, l). values[c][g][q]
-// maps nibble q of those bits (q = 0: bits 0-3) to the value in channel c.
+// bit of the rectangle of group g that holds cell (h, l), if one does. The
+// rectangles' bits are looked up four at a time, in halves: half 2g + q is
+// nibble q of group g's bits (q = 0: bits 0-3). values[c][g][q] maps a half
+// to the value in channel c; since a cell lies in one rectangle at most, at
+// most one bit of a cell's halves is set.
 struct NibbleShape {
   bool fits;
-  unsigned groups;  // 1 or 2
+  unsigned count;   // rectangles
+  unsigned halves;  // halves in use, 1 to 4
   alignas(16) unsigned char rows[2][16];
   alignas(16) unsigned char columns[2][16];
   alignas(16) unsigned char values[kMixedChannels][2][2][16];
+  // Mixed case: each half's table of both amounts, the one for the start of
+  // a word at the half's value itself, the one inside a word at the value
+  // XOR 15 (none of 0, 1, 2, 4, 8 is another's XOR 15).
+  alignas(16) unsigned char mixed[2][2][16];
 };
 
 // A table as up to kMaxRanges disjoint ranges of bytes first .. first + span,

@@ -30,10 +30,15 @@ struct V128 {
   static T Zero() { return _mm_setzero_si128(); }
   static T And(T a, T b) { return _mm_and_si128(a, b); }
   static T Or(T a, T b) { return _mm_or_si128(a, b); }
+  static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
+  // ~a & b.
+  static T AndNot(T a, T b) { return _mm_andnot_si128(a, b); }
   static T Add(T a, T b) { return _mm_add_epi8(a, b); }
   static T Sub(T a, T b) { return _mm_sub_epi8(a, b); }
   static T Min(T a, T b) { return _mm_min_epu8(a, b); }
   static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
+  // a > b, as signed bytes.
+  static T Greater(T a, T b) { return _mm_cmpgt_epi8(a, b); }
   // Each byte's high nibble, as a byte.
   static T High(T v) { return _mm_and_si128(_mm_srli_epi16(v, 4), Set1(0x0F)); }
   // a where the byte of `mask` is 0xFF, b where it is 0.
@@ -68,10 +73,13 @@ struct V256 {
   static T Zero() { return _mm256_setzero_si256(); }
   static T And(T a, T b) { return _mm256_and_si256(a, b); }
   static T Or(T a, T b) { return _mm256_or_si256(a, b); }
+  static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
+  static T AndNot(T a, T b) { return _mm256_andnot_si256(a, b); }
   static T Add(T a, T b) { return _mm256_add_epi8(a, b); }
   static T Sub(T a, T b) { return _mm256_sub_epi8(a, b); }
   static T Min(T a, T b) { return _mm256_min_epu8(a, b); }
   static T Equal(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
+  static T Greater(T a, T b) { return _mm256_cmpgt_epi8(a, b); }
   static T High(T v) { return _mm256_and_si256(_mm256_srli_epi16(v, 4), Set1(0x0F)); }
   static T Select(T mask, T a, T b) { return _mm256_blendv_epi8(b, a, mask); }
   static T ShiftIn(T v, T before) {
@@ -82,37 +90,86 @@ struct V256 {
 };
 #endif
 
-// The channels of a vector of bytes by the nibble rectangles of a shape:
-// for each group, the rectangles' bits of each byte's cell, and each nibble of
-// those bits looked up in the channel's table.
-template <class V, unsigned Channels, unsigned Groups>
-struct NibbleChannels {
+// The rectangles' bits of each byte's cell, group by group: each half of
+// them looked up in a table of 16 values. The low half of a group is looked
+// up by the group's bits as they are: a byte shuffle takes the index from
+// the low four bits, and when the cell's bit is one of the high four instead,
+// the index is 0 (or has bit 7 set), which gives 0.
+template <class V, unsigned Halves>
+struct NibbleBits {
   using T = typename V::T;
-  T rows[Groups], columns[Groups], values[Channels][Groups][2];
+  static constexpr unsigned kGroups = (Halves + 1) / 2;
+  T rows[kGroups], columns[kGroups];
   T lowNibble;
 
-  explicit NibbleChannels(const NibbleShape& shape) : lowNibble(V::Set1(0x0F)) {
-    for (unsigned g = 0; g < Groups; ++g) {
+  explicit NibbleBits(const NibbleShape& shape) : lowNibble(V::Set1(0x0F)) {
+    for (unsigned g = 0; g < kGroups; ++g) {
       rows[g] = V::Table(shape.rows[g]);
       columns[g] = V::Table(shape.columns[g]);
-      for (unsigned c = 0; c < Channels; ++c) {
-        values[c][g][0] = V::Table(shape.values[c][g][0]);
-        values[c][g][1] = V::Table(shape.values[c][g][1]);
-      }
     }
   }
-  void operator()(T bytes, T (&out)[Channels]) const {
+  // The bits of group g of every byte, and each half as a lookup index.
+  void operator()(T bytes, T (&bits)[kGroups], T (&half)[Halves]) const {
     T low = V::And(bytes, lowNibble);
     T high = V::High(bytes);
-    for (unsigned g = 0; g < Groups; ++g) {
-      T bits = V::And(V::Shuffle(rows[g], high), V::Shuffle(columns[g], low));
-      T bitsLow = V::And(bits, lowNibble);
-      T bitsHigh = V::High(bits);
-      for (unsigned c = 0; c < Channels; ++c) {
-        T value = V::Add(V::Shuffle(values[c][g][0], bitsLow), V::Shuffle(values[c][g][1], bitsHigh));
-        out[c] = g == 0 ? value : V::Add(out[c], value);
-      }
+    for (unsigned g = 0; g < kGroups; ++g) {
+      bits[g] = V::And(V::Shuffle(rows[g], high), V::Shuffle(columns[g], low));
+      half[2 * g] = bits[g];
+      if (2 * g + 1 < Halves) half[2 * g + 1] = V::High(bits[g]);
     }
+  }
+};
+
+// One vector of upper, lower or toggle case by nibble rectangles: the byte
+// plus the value of its cell.
+template <class V, unsigned Halves>
+struct NibbleTranslateStep {
+  using T = typename V::T;
+  NibbleBits<V, Halves> nibbles;
+  T values[Halves];
+
+  explicit NibbleTranslateStep(const NibbleShape& shape) : nibbles(shape) {
+    for (unsigned h = 0; h < Halves; ++h) values[h] = V::Table(shape.values[0][h / 2][h % 2]);
+  }
+  T operator()(T bytes) const {
+    T bits[NibbleBits<V, Halves>::kGroups], half[Halves];
+    nibbles(bytes, bits, half);
+    T delta = V::Shuffle(values[0], half[0]);
+    for (unsigned h = 1; h < Halves; ++h) delta = V::Add(delta, V::Shuffle(values[h], half[h]));
+    return V::Add(bytes, delta);
+  }
+};
+
+// One vector of mixed case by nibble rectangles. Only letters have a
+// rectangle (any other byte stays, so its channels are all 0), so a byte is
+// a letter when its cell has a bit; after a letter its halves are XORed with
+// 15 so that they find the amount for inside a word (NibbleShape::mixed).
+// `before` holds, in its last byte, 15 when the byte before the vector is a
+// letter.
+template <class V, unsigned Halves>
+struct NibbleMixedStep {
+  using T = typename V::T;
+  static constexpr unsigned kGroups = NibbleBits<V, Halves>::kGroups;
+  NibbleBits<V, Halves> nibbles;
+  T values[Halves];
+  T before = V::Zero();
+
+  explicit NibbleMixedStep(const NibbleShape& shape) : nibbles(shape) {
+    for (unsigned h = 0; h < Halves; ++h) values[h] = V::Table(shape.mixed[h / 2][h % 2]);
+  }
+  void Restart(bool letterBefore) { before = V::Set1(letterBefore ? 15 : 0); }
+  T operator()(T bytes) {
+    T bits[kGroups], half[Halves];
+    nibbles(bytes, bits, half);
+    T letter = bits[0];
+    for (unsigned g = 1; g < kGroups; ++g) letter = V::Or(letter, bits[g]);
+    T mark = V::AndNot(V::Equal(letter, V::Zero()), nibbles.lowNibble);
+    T inWord = V::ShiftIn(mark, before);
+    before = mark;
+    T delta = V::Shuffle(values[0], V::Xor(half[0], inWord));
+    for (unsigned h = 1; h < Halves; ++h)
+      delta = V::Add(delta, V::Shuffle(values[h], V::Xor(half[h], inWord)));
+    return V::Add(bytes, delta);
   }
 };
 
@@ -154,6 +211,7 @@ struct MixedStep {
   using T = typename V::T;
   const Channels& channels;
   T before;
+  void Restart(bool letterBefore) { before = V::Set1(letterBefore ? 0xFF : 0); }
   T operator()(T bytes) {
     T out[kMixedChannels];
     channels(bytes, out);
@@ -164,16 +222,18 @@ struct MixedStep {
 };
 
 // ROT13 of one vector: b | 0x20 folds 'A'..'Z' onto 'a'..'z' and nothing else
-// onto them; the first 13 letters move forward 13 places, the others back.
+// onto them; moved by 128 - 'a', the letters are the signed bytes -128 to
+// -103, of which the first 13 move forward 13 places and the others back.
 template <class V>
 struct Rot13Step {
   using T = typename V::T;
   T operator()(T bytes) const {
-    T offset = V::Sub(V::Or(bytes, V::Set1(0x20)), V::Set1('a'));
-    T letter = V::Equal(V::Min(offset, V::Set1(25)), offset);
-    T firstHalf = V::Equal(V::Min(offset, V::Set1(12)), offset);
-    T step = V::Select(firstHalf, V::Set1(13), V::Set1(static_cast<unsigned char>(-13)));
-    return V::Add(bytes, V::And(letter, step));
+    T folded = V::Add(V::Or(bytes, V::Set1(0x20)), V::Set1(128 - 'a'));
+    T letter = V::Greater(V::Set1(128 + 26), folded);
+    T firstHalf = V::Greater(V::Set1(128 + 13), folded);
+    T step = V::Add(V::And(letter, V::Set1(static_cast<unsigned char>(-13))),
+                    V::And(firstHalf, V::Set1(26)));
+    return V::Add(bytes, step);
   }
 };
 
@@ -212,7 +272,7 @@ struct MixedRestart {
   }
   template <class Step>
   void Apply(Step& step) {
-    step.before = V::Set1(mark);
+    step.Restart(mark != 0);
   }
 };
 
@@ -238,18 +298,41 @@ inline void Rot13Bytes(unsigned char* p, std::uint32_t length) {
   }
 }
 
-template <class V, class Channels>
-inline void TranslateVectors(const Channels& channels, unsigned char* p, std::uint32_t length) {
-  TranslateStep<V, Channels> step{channels};
+// The kernels on texts of at least one vector.
+template <class V, class Step>
+inline void TranslateVectors(Step step, unsigned char* p, std::uint32_t length) {
   Sweep<V>(step, p, length, NoRestart{});
 }
 
-template <class V, class Channels>
-inline void MixedVectors(const MixedPlan& plan, const Channels& channels, unsigned char* p,
+template <class V, class Step>
+inline void MixedVectors(const MixedPlan& plan, Step step, unsigned char* p,
                          std::uint32_t length) {
-  MixedStep<V, Channels> step{channels, V::Zero()};
   Sweep<V>(step, p, length, MixedRestart<V>{plan});
 }
+
+#if defined(__SSSE3__)
+// By nibble rectangles, with as many halves as the shape uses.
+template <class V>
+inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::uint32_t length) {
+  switch (shape.halves) {
+    case 1: return TranslateVectors<V>(NibbleTranslateStep<V, 1>(shape), p, length);
+    case 2: return TranslateVectors<V>(NibbleTranslateStep<V, 2>(shape), p, length);
+    case 3: return TranslateVectors<V>(NibbleTranslateStep<V, 3>(shape), p, length);
+    default: return TranslateVectors<V>(NibbleTranslateStep<V, 4>(shape), p, length);
+  }
+}
+
+template <class V>
+inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  const NibbleShape& shape = plan.nibbles;
+  switch (shape.halves) {
+    case 1: return MixedVectors<V>(plan, NibbleMixedStep<V, 1>(shape), p, length);
+    case 2: return MixedVectors<V>(plan, NibbleMixedStep<V, 2>(shape), p, length);
+    case 3: return MixedVectors<V>(plan, NibbleMixedStep<V, 3>(shape), p, length);
+    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 4>(shape), p, length);
+  }
+}
+#endif
 
 template <class V>
 inline void Rot13Vectors(unsigned char* p, std::uint32_t length) {

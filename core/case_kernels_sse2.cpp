@@ -8,12 +8,15 @@ namespace case_kernels {
 CASE_KERNEL_ENTRY void TranslateSse2(const TranslatePlan& plan, unsigned char* p,
                                      std::uint32_t length) {
   if (length < V128::kWidth) return TranslateBytes(plan, p, length);
-  TranslateVectors<V128>(RangeChannels<V128, 1>(plan.ranges), p, length);
+  const RangeChannels<V128, 1> channels(plan.ranges);
+  TranslateVectors<V128>(TranslateStep<V128, RangeChannels<V128, 1>>{channels}, p, length);
 }
 
 CASE_KERNEL_ENTRY void MixedSse2(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
   if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
-  MixedVectors<V128>(plan, RangeChannels<V128, kMixedChannels>(plan.ranges), p, length);
+  using Channels = RangeChannels<V128, kMixedChannels>;
+  const Channels channels(plan.ranges);
+  MixedVectors<V128>(plan, MixedStep<V128, Channels>{channels, V128::Zero()}, p, length);
 }
 
 CASE_KERNEL_ENTRY void Rot13Sse2(unsigned char* p, std::uint32_t length) {

@@ -166,8 +166,11 @@ std::vector<ShapedTable> ShapedTables() {
       // ranges.
       {"one rectangle, many ranges",
        Moved([](unsigned b) { return b >= 0x20 && b % 2 == 0 ? 0x35u : 0u; }), true, false},
+      {"4 rectangles (one half)", SeparateCells(4), true, true},
       {"8 rectangles (one group)", SeparateCells(8), true, false},
-      {"9 rectangles (two groups)", SeparateCells(9), true, false},
+      {"5 rectangles (two halves)", SeparateCells(5), true, true},
+      {"9 rectangles (three halves)", SeparateCells(9), true, false},
+      {"13 rectangles (four halves)", SeparateCells(13), true, false},
       {"16 rectangles", SeparateCells(16), true, false},
       {"17 rectangles", SeparateCells(17), false, false},
       {"6 ranges", SeparateCells(kMaxRanges), true, true},
@@ -422,22 +425,26 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
                  shaped[(i + 1) % shaped.size()].table, {}, classes};
     CheckAll(MixedTransform(set.name, set, level_, nullptr), 300, 7);
   }
-  // Class tables of a few letters, so that the shapes fit.
-  for (unsigned letters : {1u, 5u, 40u}) {
+  // Class tables of a few letters, each moved by amounts of its own, so that
+  // each is a rectangle: the nibble kernels with every number of halves, and
+  // past the largest number of rectangles.
+  for (unsigned letters : {1u, 3u, 6u, 10u, 14u, 16u, 17u, 40u}) {
     TableSet set{"mixed, " + std::to_string(letters) + " letters", Identity(), Identity(), {},
                  Table(256, 1)};
     for (unsigned k = 0; k < letters; ++k) {
       unsigned b = (k * 37 + 65) & 0xFF;
-      set.classes[b] = 2;
-      set.upper[b] = static_cast<unsigned char>(b - 32);
-      set.lower[b] = static_cast<unsigned char>(b + 32);
+      set.classes[b] = static_cast<unsigned char>(2 + k);
+      set.upper[b] = static_cast<unsigned char>(b - 1 - k % 5);
+      set.lower[b] = static_cast<unsigned char>(b + 1 + k / 5);
     }
-    KernelLevel used;
-    Transform transform = MixedTransform(set.name, set, level_, &used);
-    if (letters == 1) {
-      EXPECT_EQ(used, level_);
+    MixedPlan plan;
+    PrepareMixed(plan, set.classes.data(), set.upper.data(), set.lower.data());
+    EXPECT_EQ(plan.nibbles.fits, letters <= kMaxRectangles) << set.name;
+    if (plan.nibbles.fits) {
+      EXPECT_EQ(plan.nibbles.count, letters) << set.name;
     }
-    CheckAll(transform, 300, 7);
+    EXPECT_EQ(plan.ranges.fits, letters <= kMaxRanges) << set.name;
+    CheckAll(MixedTransform(set.name, set, level_, nullptr), 300, 7);
   }
 }
 
