@@ -241,7 +241,8 @@ void ChooseMixedKernel(MixedPlan& plan, KernelLevel level) {
   plan.level = Fitting(level, plan.nibbles, plan.ranges);
 }
 
-void RunTranslate(const TranslatePlan& plan, unsigned char* p, std::uint32_t length) {
+CASE_KERNEL_ENTRY void RunTranslate(const TranslatePlan& plan, unsigned char* p,
+                                    std::uint32_t length) {
   using namespace case_kernels;
   switch (plan.level) {
 #if defined(CASE_KERNELS_X86)
@@ -254,7 +255,7 @@ void RunTranslate(const TranslatePlan& plan, unsigned char* p, std::uint32_t len
   }
 }
 
-void RunMixed(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+CASE_KERNEL_ENTRY void RunMixed(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
   using namespace case_kernels;
   switch (plan.level) {
 #if defined(CASE_KERNELS_X86)
@@ -273,7 +274,7 @@ KernelLevel Rot13KernelLevel() {
   return level == KernelLevel::kSsse3 ? KernelLevel::kSse2 : level;
 }
 
-void RunRot13(unsigned char* p, std::uint32_t length) {
+CASE_KERNEL_ENTRY void RunRot13(unsigned char* p, std::uint32_t length) {
   using namespace case_kernels;
   switch (Rot13KernelLevel()) {
 #if defined(CASE_KERNELS_X86)

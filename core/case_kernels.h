@@ -112,7 +112,9 @@ void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level);
 void ChooseMixedKernel(MixedPlan& plan, KernelLevel level);
 
 // The transforms on `length` bytes at `p`, in place, by the plan's kernel.
-// They read and write only those bytes.
+// They read and write only those bytes. Like the kernels below, they realign
+// the stack on 32-bit x86, since the portable kernels may be inlined into
+// them.
 void RunTranslate(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void RunMixed(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 // ROT13 by the active level's kernel.

@@ -101,7 +101,12 @@ void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
   auto atLeast = [&](const char* op, const char* level, const char* over, double minimum,
                      unsigned bytes) {
     const LevelRow* row = FindLevel(levels, level);
-    if (!row) return;
+    if (!row) {
+      std::printf("  %-7s %s at %s / %s on %s: not run (this processor lacks the level, or\n"
+                  "          --kernel-level was lower)\n",
+                  "skipped", op, level, over, SizeName("text", bytes).c_str());
+      return;
+    }
     std::string peer = over;
     std::optional<double> r =
         peer == "portable" ? Ratio(results, Raw(op, level, "text", bytes),

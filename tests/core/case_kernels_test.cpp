@@ -465,6 +465,137 @@ TEST_P(CaseKernelsTest, TransformsRunAtTheLevelSet) {
   ReleaseCaseTables();
 }
 
+#if defined(_WIN32)
+// Windows calls into a program (window procedures, the entry point) with the
+// stack aligned to 4 bytes only, while the compiler's vector spills assume
+// 16. The kernels, run from a window procedure and from a call whose stack
+// is moved off 16 bytes on purpose, must give the same bytes as from here.
+
+// The plans of every supported level and texts to run them on; each run
+// rewrites its own copy of the text.
+struct AlignmentRuns {
+  std::vector<std::shared_ptr<TranslatePlan>> translate;
+  std::vector<std::shared_ptr<MixedPlan>> mixed;
+  std::vector<KernelLevel> rot13;
+  std::vector<std::vector<unsigned char>> texts;  // one per run, in the order of RunAll
+};
+
+// The runs, one after the other; nothing here but the calls.
+extern "C" void RunAll(void* context) {
+  auto* runs = static_cast<AlignmentRuns*>(context);
+  std::size_t t = 0;
+  for (const auto& plan : runs->translate) {
+    auto& text = runs->texts[t++];
+    RunTranslate(*plan, text.data(), static_cast<std::uint32_t>(text.size()));
+  }
+  for (const auto& plan : runs->mixed) {
+    auto& text = runs->texts[t++];
+    RunMixed(*plan, text.data(), static_cast<std::uint32_t>(text.size()));
+  }
+  for (KernelLevel level : runs->rot13) {
+    LimitKernelLevel(level);
+    auto& text = runs->texts[t++];
+    RunRot13(text.data(), static_cast<std::uint32_t>(text.size()));
+  }
+  LimitKernelLevel(KernelLevel::kAvx512);
+}
+
+#if defined(__i386__)
+// Calls function(argument) with the stack pointer `skew` bytes short of a
+// 16-byte boundary at the call.
+extern "C" void SkewedCall(void (*function)(void*), void* argument, unsigned skew);
+asm(R"(
+  .text
+  .globl _SkewedCall
+_SkewedCall:
+  push %ebp
+  mov %esp, %ebp
+  mov 8(%ebp), %eax
+  mov 12(%ebp), %edx
+  mov 16(%ebp), %ecx
+  and $-16, %esp
+  sub %ecx, %esp
+  sub $12, %esp
+  push %edx
+  call *%eax
+  mov %ebp, %esp
+  pop %ebp
+  ret
+)");
+#endif
+
+class KernelAlignmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TableSet set = CodePageTables().back();
+    const Pools& pools = TextPools();
+    std::vector<unsigned char> text(pools.text.begin(), pools.text.begin() + 1000);
+    for (int level = 0; level <= static_cast<int>(SupportedKernelLevel()); ++level) {
+      auto k = static_cast<KernelLevel>(level);
+      auto plan = std::make_shared<TranslatePlan>();
+      PrepareTranslate(*plan, set.toggle.data());
+      ChooseTranslateKernel(*plan, k);
+      runs_.translate.push_back(plan);
+      auto mixed = std::make_shared<MixedPlan>();
+      PrepareMixed(*mixed, set.classes.data(), set.upper.data(), set.lower.data());
+      ChooseMixedKernel(*mixed, k);
+      runs_.mixed.push_back(mixed);
+      runs_.rot13.push_back(k);
+    }
+    std::vector<unsigned char> toggled = text, mixed = text, rotated = text;
+    PlainTranslate(toggled.data(), 1000, set.toggle.data());
+    PlainMixed(mixed.data(), 1000, set.classes.data(), set.upper.data(), set.lower.data());
+    PlainRot13(rotated.data(), 1000);
+    for (const auto* expected : {&toggled, &mixed, &rotated}) {
+      for (std::size_t i = 0; i < runs_.rot13.size(); ++i) {
+        runs_.texts.push_back(text);
+        expected_.push_back(*expected);
+      }
+    }
+  }
+  void ExpectAllGiveThePlainLoopsBytes(const char* how) {
+    for (std::size_t i = 0; i < expected_.size(); ++i)
+      EXPECT_TRUE(runs_.texts[i] == expected_[i]) << how << ", run " << i;
+  }
+  AlignmentRuns runs_;
+  std::vector<std::vector<unsigned char>> expected_;
+};
+
+#if defined(__i386__)
+TEST_F(KernelAlignmentTest, KernelsCalledWithTheStackOffSixteenBytes) {
+  for (unsigned skew : {4u, 8u, 12u}) {
+    AlignmentRuns fresh = runs_;
+    SkewedCall(RunAll, &fresh, skew);
+    for (std::size_t i = 0; i < expected_.size(); ++i)
+      EXPECT_TRUE(fresh.texts[i] == expected_[i]) << "skew " << skew << ", run " << i;
+  }
+}
+#endif
+
+LRESULT CALLBACK KernelWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    RunAll(reinterpret_cast<void*>(lParam));
+    return 1;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(KernelAlignmentTest, KernelsCalledFromAWindowProcedure) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = KernelWindowProcedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "CaseKernelsTestWindow";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "CaseKernelsTestWindow", "", 0, 0, 0, 10, 10, nullptr,
+                                nullptr, windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SendMessageA(window, WM_APP, 0, reinterpret_cast<LPARAM>(&runs_)), 1);
+  DestroyWindow(window);
+  UnregisterClassA("CaseKernelsTestWindow", windowClass.hInstance);
+  ExpectAllGiveThePlainLoopsBytes("from a window procedure");
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Levels, CaseKernelsTest,
                          ::testing::Values(KernelLevel::kPortable, KernelLevel::kSse2,
                                            KernelLevel::kSsse3, KernelLevel::kAvx2,
