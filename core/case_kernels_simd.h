@@ -247,6 +247,7 @@ inline void Sweep(Step& step, unsigned char* p, std::uint32_t length, Restart re
   T last = V::Load(p + lastStart);
   restart.Remember(p, lastStart);
   std::uint32_t i = 0;
+#pragma GCC unroll 2
   for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
   if (i < length) {
     restart.Apply(step);
