@@ -40,7 +40,7 @@ KernelLevel ActiveKernelLevel();
 // keep their level until prepared again (case_tables.h: LimitCaseKernels).
 void LimitKernelLevel(KernelLevel level);
 
-inline constexpr unsigned kMaxRanges = 6;
+inline constexpr unsigned kMaxRanges = 5;
 inline constexpr unsigned kMaxRectangles = 16;
 
 // Channels of the mixed-case plan: the amount to add to a letter at the start

@@ -114,7 +114,14 @@ void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
                            : Ratio(results, Raw(op, level, "text", bytes),
                                    PeerKey(peer, "text", bytes));
     if (!r) return;
-    std::string ran = KernelLevelName(row->used[TransformIndex(op)]);
+    KernelLevel used = row->used[TransformIndex(op)];
+    std::string ran = KernelLevelName(used);
+    if (peer == "portable" && used == KernelLevel::kPortable) {
+      std::printf("  %-7s %s at %s: the table lacks the level's shape, so the transform runs\n"
+                  "          the portable kernel itself (%s)\n",
+                  "same", op, level, Fixed(*r).c_str());
+      return;
+    }
     tally.Check(*r >= minimum, std::string(op) + " at " + ran + " / " + over + " on " +
                                    SizeName("text", bytes) + ": " + Fixed(*r) + " (at least " +
                                    Fixed(minimum, 2) + ")");
@@ -127,7 +134,8 @@ void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
   atLeast("mROT13", "avx2", "memcpy", 0.45, large);
   for (const char* op : {"mUCASER", "mLCASER", "mTCASER"}) atLeast(op, "ssse3", "TableLoop", 2.5, large);
   // Not slower than the portable kernels, the loops the transforms had
-  // before; 0.95 leaves room for the noise of one run.
+  // before, where the level has a kernel of its own for the table; 0.95
+  // leaves room for the noise of one run.
   for (const char* op : kTransforms) atLeast(op, "sse2", "portable", 0.95, large);
 
   const std::string top = levels.empty() ? "portable" : levels.back().level;

@@ -173,8 +173,8 @@ std::vector<ShapedTable> ShapedTables() {
       {"13 rectangles (four halves)", SeparateCells(13), true, false},
       {"16 rectangles", SeparateCells(16), true, false},
       {"17 rectangles", SeparateCells(17), false, false},
-      {"6 ranges", SeparateCells(kMaxRanges), true, true},
-      {"7 ranges", SeparateCells(kMaxRanges + 1), true, false},
+      {"as many ranges as SSE2 takes", SeparateCells(kMaxRanges), true, true},
+      {"one range more", SeparateCells(kMaxRanges + 1), true, false},
       // Ranges that cross rows, with amounts that wrap past 255.
       {"ranges across rows", Moved([](unsigned b) {
          return b >= 0x13 && b < 0x47 ? 0xF0u : b >= 0x90 && b < 0xFF ? 0x71u : 0u;
