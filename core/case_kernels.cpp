@@ -112,7 +112,7 @@ void BuildNibbles(NibbleShape& shape, const Channels& channels) {
   // Any pattern of four bits, though the rectangles being disjoint, a cell
   // sets at most one of them.
   for (unsigned c = 0; c < channels.count; ++c) {
-    for (unsigned g = 0; g < 2; ++g) {
+    for (unsigned g = 0; g < kMaxGroups; ++g) {
       for (unsigned q = 0; q < 2; ++q) {
         for (unsigned pattern = 0; pattern < 16; ++pattern) {
           unsigned value = 0;
@@ -126,7 +126,7 @@ void BuildNibbles(NibbleShape& shape, const Channels& channels) {
     }
   }
   if (channels.count != kMixedChannels) return;
-  for (unsigned g = 0; g < 2; ++g) {
+  for (unsigned g = 0; g < kMaxGroups; ++g) {
     for (unsigned q = 0; q < 2; ++q) {
       for (unsigned bit = 1; bit < 16; bit <<= 1) {
         shape.mixed[g][q][bit] = shape.values[0][g][q][bit];

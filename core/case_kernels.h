@@ -41,7 +41,8 @@ KernelLevel ActiveKernelLevel();
 void LimitKernelLevel(KernelLevel level);
 
 inline constexpr unsigned kMaxRanges = 5;
-inline constexpr unsigned kMaxRectangles = 16;
+inline constexpr unsigned kMaxRectangles = 24;
+inline constexpr unsigned kMaxGroups = kMaxRectangles / 8;
 
 // Channels of the mixed-case plan: the amount to add to a letter at the start
 // of a word, to a letter inside one, and 0xFF for a letter (0 otherwise).
@@ -58,14 +59,14 @@ inline constexpr unsigned kMixedChannels = 3;
 struct NibbleShape {
   bool fits;
   unsigned count;   // rectangles
-  unsigned halves;  // halves in use, 1 to 4
-  alignas(16) unsigned char rows[2][16];
-  alignas(16) unsigned char columns[2][16];
-  alignas(16) unsigned char values[kMixedChannels][2][2][16];
+  unsigned halves;  // halves in use, 1 to 2 * kMaxGroups
+  alignas(16) unsigned char rows[kMaxGroups][16];
+  alignas(16) unsigned char columns[kMaxGroups][16];
+  alignas(16) unsigned char values[kMixedChannels][kMaxGroups][2][16];
   // Mixed case: each half's table of both amounts, the one for the start of
   // a word at the half's value itself, the one inside a word at the value
   // XOR 15 (none of 0, 1, 2, 4, 8 is another's XOR 15).
-  alignas(16) unsigned char mixed[2][2][16];
+  alignas(16) unsigned char mixed[kMaxGroups][2][16];
 };
 
 // A table as up to kMaxRanges disjoint ranges of bytes first .. first + span,

@@ -319,7 +319,9 @@ inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::
     case 1: return TranslateVectors<V>(NibbleTranslateStep<V, 1>(shape), p, length);
     case 2: return TranslateVectors<V>(NibbleTranslateStep<V, 2>(shape), p, length);
     case 3: return TranslateVectors<V>(NibbleTranslateStep<V, 3>(shape), p, length);
-    default: return TranslateVectors<V>(NibbleTranslateStep<V, 4>(shape), p, length);
+    case 4: return TranslateVectors<V>(NibbleTranslateStep<V, 4>(shape), p, length);
+    case 5: return TranslateVectors<V>(NibbleTranslateStep<V, 5>(shape), p, length);
+    default: return TranslateVectors<V>(NibbleTranslateStep<V, 6>(shape), p, length);
   }
 }
 
@@ -330,7 +332,9 @@ inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_
     case 1: return MixedVectors<V>(plan, NibbleMixedStep<V, 1>(shape), p, length);
     case 2: return MixedVectors<V>(plan, NibbleMixedStep<V, 2>(shape), p, length);
     case 3: return MixedVectors<V>(plan, NibbleMixedStep<V, 3>(shape), p, length);
-    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 4>(shape), p, length);
+    case 4: return MixedVectors<V>(plan, NibbleMixedStep<V, 4>(shape), p, length);
+    case 5: return MixedVectors<V>(plan, NibbleMixedStep<V, 5>(shape), p, length);
+    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 6>(shape), p, length);
   }
 }
 #endif

@@ -142,15 +142,10 @@ Table Moved(Delta delta) {
   return t;
 }
 
-// `count` (up to 17) bytes apart from each other, in a row and a column of
-// their own where they can be, each moved by an amount of its own: `count`
-// rectangles and `count` ranges.
+// `count` (up to 25) bytes apart from each other, each moved by an amount of
+// its own: `count` rectangles and `count` ranges.
 Table SeparateCells(unsigned count) {
-  return Moved([count](unsigned b) {
-    unsigned h = b >> 4, l = b & 15;
-    bool cell = (h < count && l == (h + 1) % 16) || (count > 16 && b == 3);
-    return cell ? 1 + b % 200 : 0u;
-  });
+  return Moved([count](unsigned b) { return b % 10 == 1 && b / 10 < count ? 1 + b / 10 : 0u; });
 }
 
 struct ShapedTable {
@@ -167,12 +162,14 @@ std::vector<ShapedTable> ShapedTables() {
       {"one rectangle, many ranges",
        Moved([](unsigned b) { return b >= 0x20 && b % 2 == 0 ? 0x35u : 0u; }), true, false},
       {"4 rectangles (one half)", SeparateCells(4), true, true},
-      {"8 rectangles (one group)", SeparateCells(8), true, false},
       {"5 rectangles (two halves)", SeparateCells(5), true, true},
+      {"8 rectangles (one group)", SeparateCells(8), true, false},
       {"9 rectangles (three halves)", SeparateCells(9), true, false},
       {"13 rectangles (four halves)", SeparateCells(13), true, false},
-      {"16 rectangles", SeparateCells(16), true, false},
-      {"17 rectangles", SeparateCells(17), false, false},
+      {"17 rectangles (five halves)", SeparateCells(17), true, false},
+      {"21 rectangles (six halves)", SeparateCells(21), true, false},
+      {"24 rectangles", SeparateCells(kMaxRectangles), true, false},
+      {"one rectangle more", SeparateCells(kMaxRectangles + 1), false, false},
       {"as many ranges as SSE2 takes", SeparateCells(kMaxRanges), true, true},
       {"one range more", SeparateCells(kMaxRanges + 1), true, false},
       // Ranges that cross rows, with amounts that wrap past 255.
@@ -368,6 +365,17 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
     const TableSet& set = sets[i];
     // Every length and start for the first code page; for the others, the
     // short texts at a few starts (the same kernels on other tables).
+    // Every code page's tables have the nibble kernels' shape, so that the
+    // SSSE3 and AVX2 levels run them all.
+    for (const Table* table : {&set.upper, &set.lower, &set.toggle}) {
+      TranslatePlan plan;
+      PrepareTranslate(plan, table->data());
+      EXPECT_TRUE(plan.nibbles.fits) << set.name;
+    }
+    MixedPlan mixed;
+    PrepareMixed(mixed, set.classes.data(), set.upper.data(), set.lower.data());
+    EXPECT_TRUE(mixed.nibbles.fits) << set.name;
+
     std::uint32_t maxLength = i == 0 ? 600 : 200;
     unsigned maxOffset = i == 0 ? 63 : 3;
     for (const auto& [name, table] : {std::pair{"upper", &set.upper}, {"lower", &set.lower},
@@ -428,7 +436,7 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
   // Class tables of a few letters, each moved by amounts of its own, so that
   // each is a rectangle: the nibble kernels with every number of halves, and
   // past the largest number of rectangles.
-  for (unsigned letters : {1u, 3u, 6u, 10u, 14u, 16u, 17u, 40u}) {
+  for (unsigned letters : {1u, 3u, 6u, 10u, 14u, 18u, 22u, 24u, 25u, 40u}) {
     TableSet set{"mixed, " + std::to_string(letters) + " letters", Identity(), Identity(), {},
                  Table(256, 1)};
     for (unsigned k = 0; k < letters; ++k) {
