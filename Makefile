@@ -65,7 +65,7 @@ bench:
 # The timing harness of perf/kernel_timing.cpp, the same source built for
 # Linux (the bench preset) and for 32-bit Windows (the windows-bench preset,
 # run under Wine), one after the other on the same processor. TIMING_ARGS go
-# to both (for instance --max-level=avx2 or --rounds=50).
+# to both (for instance --kernel-level=avx2 or --rounds=50).
 bench-windows:
 	@bash tools/bootstrap.sh bench
 	@bash tools/bootstrap.sh windows

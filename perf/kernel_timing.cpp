@@ -10,7 +10,7 @@
 // stretch in which the machine is busier with other work falls on all of
 // them alike. Run it pinned to one processor.
 //
-//   kernel_timing [--max-level=portable|sse2|ssse3|avx2|avx512] [--rounds=N]
+//   kernel_timing [--kernel-level=portable|sse2|ssse3|avx2|avx512] [--rounds=N]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -113,12 +113,12 @@ int main(int argc, char** argv) {
   int rounds = 25;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg.rfind("--max-level=", 0) == 0) {
-      top = std::min(top, ParseLevel(arg.c_str() + 12));
+    if (arg.rfind("--kernel-level=", 0) == 0) {
+      top = std::min(top, ParseLevel(arg.c_str() + 15));
     } else if (arg.rfind("--rounds=", 0) == 0) {
       rounds = std::max(1, std::atoi(arg.c_str() + 9));
     } else {
-      std::fprintf(stderr, "usage: %s [--max-level=LEVEL] [--rounds=N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--kernel-level=LEVEL] [--rounds=N]\n", argv[0]);
       return 2;
     }
   }
