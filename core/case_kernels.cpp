@@ -342,11 +342,11 @@ inline unsigned char Rot13Byte(unsigned char b) {
 namespace case_kernels {
 
 // Zero bytes stay: a block with a zero byte in it is done a byte at a time
-// with the zero test, every other block without one. The loop is aligned, so
-// that its speed does not depend on where the linker puts it.
-[[gnu::aligned(64)]] CASE_KERNEL_ENTRY void TranslatePortable(const TranslatePlan& plan,
-                                                              unsigned char* p,
-                                                              std::uint32_t length) {
+// with the zero test, every other block without one. The loop is kept out of
+// line and aligned, so that its speed does not depend on where the linker
+// puts it.
+[[gnu::noinline, gnu::aligned(64)]] CASE_KERNEL_ENTRY void TranslatePortable(
+    const TranslatePlan& plan, unsigned char* p, std::uint32_t length) {
   const unsigned char* map = plan.map;
   unsigned char* const end = p + length;
   for (; static_cast<std::uint32_t>(end - p) >= kBlock; p += kBlock) {
