@@ -109,8 +109,9 @@ void BuildNibbles(NibbleShape& shape, const Channels& channels) {
       if (r.columns >> n & 1) shape.columns[g][n] |= bit;
     }
   }
-  // Any pattern of four bits, though the rectangles being disjoint, a cell
-  // sets at most one of them.
+  // Each half's value for every pattern of its four bits: the sum of the
+  // values of the rectangles whose bits are set (the rectangles are disjoint,
+  // so a cell sets one bit at most).
   for (unsigned c = 0; c < channels.count; ++c) {
     for (unsigned g = 0; g < kMaxGroups; ++g) {
       for (unsigned q = 0; q < 2; ++q) {
