@@ -32,6 +32,15 @@ __mmask64 FirstBytes(std::uint32_t count) {
   return static_cast<__mmask64>((std::uint64_t{1} << count) - 1);
 }
 
+// On a long text, the bytes before the first 64-byte boundary, done first
+// by masked loads and stores, so that the loop's loads and stores do not
+// cross cache lines (OLE strings start 4 bytes past their allocation). None
+// on a short text, whose one or two vectors gain nothing from it.
+std::uint32_t BytesToBoundary(const unsigned char* p, std::uint32_t length) {
+  if (length < 4 * kWidth) return 0;
+  return static_cast<std::uint32_t>(-reinterpret_cast<std::uintptr_t>(p) % kWidth);
+}
+
 }  // namespace
 
 namespace case_kernels {
@@ -39,7 +48,13 @@ namespace case_kernels {
 CASE_KERNEL_ENTRY void TranslateAvx512(const unsigned char* map, unsigned char* p,
                                        std::uint32_t length) {
   const Table table(map);
-  std::uint32_t i = 0;
+  std::uint32_t i = BytesToBoundary(p, length);
+  if (i != 0) {
+    __mmask64 head = FirstBytes(i);
+    __m512i bytes = _mm512_maskz_loadu_epi8(head, p);
+    _mm512_mask_storeu_epi8(p, head, table(bytes, _mm512_movepi8_mask(bytes)));
+  }
+#pragma GCC unroll 2
   for (; i + kWidth <= length; i += kWidth) {
     __m512i bytes = _mm512_loadu_si512(p + i);
     _mm512_storeu_si512(p + i, table(bytes, _mm512_movepi8_mask(bytes)));
@@ -68,7 +83,16 @@ CASE_KERNEL_ENTRY void MixedAvx512(const MixedPlan& plan, unsigned char* p,
     before = marks;
     return _mm512_mask_blend_epi8(afterLetter, first(bytes, highHalf), rest(bytes, highHalf));
   };
-  std::uint32_t i = 0;
+  std::uint32_t i = BytesToBoundary(p, length);
+  if (i != 0) {
+    // The letter mark of the head's last byte, as the input has it, is the
+    // next vector's byte before.
+    auto mark = static_cast<char>(plan.letter[p[i - 1]]);
+    __mmask64 head = FirstBytes(i);
+    _mm512_mask_storeu_epi8(p, head, step(_mm512_maskz_loadu_epi8(head, p)));
+    before = _mm512_set1_epi8(mark);
+  }
+#pragma GCC unroll 2
   for (; i + kWidth <= length; i += kWidth) _mm512_storeu_si512(p + i, step(_mm512_loadu_si512(p + i)));
   if (i < length) {
     __mmask64 tail = FirstBytes(length - i);
