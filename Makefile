@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build run test test-sanitize fuzz bench clean
+.PHONY: all bootstrap configure build run test test-sanitize fuzz bench bench-windows clean
 
 all: build
 
@@ -60,6 +60,23 @@ bench:
 	@test -d $(BENCH_LOCALES)/en_US.ISO-8859-1 || { mkdir -p $(BENCH_LOCALES) && \
 	  localedef -i en_US -f ISO-8859-1 $(BENCH_LOCALES)/en_US.ISO-8859-1 >/dev/null 2>&1; } || true
 	@LOCPATH=$(CURDIR)/$(BENCH_LOCALES) taskset -c $(BENCH_CPU) build/bench/perf/transforms_bench $(BENCH_ARGS)
+
+# The timing harness of perf/kernel_timing.cpp, the same source built for
+# Linux (the bench preset) and for 32-bit Windows (the windows-bench preset,
+# run under Wine), one after the other on the same processor. TIMING_ARGS go
+# to both (for instance --kernel-level=avx2 or --rounds=50).
+bench-windows:
+	@bash tools/bootstrap.sh bench
+	@bash tools/bootstrap.sh windows
+	@cmake --preset bench >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target kernel_timing
+	@cmake --preset windows-bench >/dev/null
+	@cmake --build build/windows-bench -j $(JOBS) --target kernel_timing
+	@echo "--- Linux, x86-64"
+	@taskset -c $(BENCH_CPU) build/bench/perf/kernel_timing $(TIMING_ARGS)
+	@echo "--- Windows, i686, under Wine"
+	@bash tools/with_wine.sh build/windows-bench/wineprefix \
+	  taskset -c $(BENCH_CPU) wine build/windows-bench/perf/kernel_timing.exe $(TIMING_ARGS)
 
 .PHONY: windows test-windows run-windows
 

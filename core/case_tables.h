@@ -7,13 +7,16 @@
 // never read that entry, since a zero byte is left as it is.
 //
 // The transforms are what the program measures: one pass over the bytes, no
-// calls and no allocation in the loop. Until the tables are built (or after
-// they are released) the four table transforms leave the text unchanged.
+// calls and no allocation in the loop, by the fastest kernel that the
+// processor allows (core/case_kernels.h), each giving the bytes that the
+// plain loop over the table gives. Until the tables are built (or after they
+// are released) the four table transforms leave the text unchanged.
 #pragma once
 
 #include <cstdint>
 
 #include "core/byte_string.h"
+#include "core/case_kernels.h"
 
 inline constexpr std::uint32_t kCaseTableSize = 256;
 
@@ -40,3 +43,13 @@ void mLCASER(ByteString& text);
 void mMCASER(ByteString& text);
 void mTCASER(ByteString& text);
 void mROT13(ByteString& text);
+
+// The level of kernel that each transform runs at now.
+struct CaseKernelLevels {
+  KernelLevel upper, lower, toggle, mixed, rot13;
+};
+CaseKernelLevels CaseTransformLevels();
+// Lowers the kernels' level (LimitKernelLevel) and chooses the transforms'
+// kernels again. For tests and benchmarks only: the program runs at the
+// level that the processor supports.
+void LimitCaseKernels(KernelLevel level);

@@ -51,3 +51,10 @@ std::string BenchText(std::uint32_t length) {
   if (length == kSampleText.size()) return std::string(kSampleText);
   return MixedText(length);
 }
+
+std::string RandomBytes(std::uint32_t length) {
+  std::mt19937 random(20261226u);
+  std::string bytes(length, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}

@@ -17,3 +17,6 @@ std::string MixedText(std::uint32_t length);
 
 // The sample for its own length, mixed text for any other.
 std::string BenchText(std::uint32_t length);
+
+// `length` uniformly random bytes (zero among them), from a fixed seed.
+std::string RandomBytes(std::uint32_t length);

@@ -3,8 +3,6 @@
 // on where the linker puts them.
 #include "perf/peers.h"
 
-#include <absl/strings/ascii.h>
-
 #include <cctype>
 #include <clocale>
 #include <stdexcept>
@@ -31,8 +29,6 @@ void CtypeToUpper(unsigned char* p, std::uint32_t length, const std::ctype<char>
 void CToUpperLoop(unsigned char* p, std::uint32_t length) {
   for (std::uint32_t i = 0; i < length; ++i) p[i] = static_cast<unsigned char>(std::toupper(p[i]));
 }
-
-void AbslToUpper(std::string& text) { absl::AsciiStrToUpper(&text); }
 
 void Rot13Loop(unsigned char* p, std::uint32_t length) {
   for (std::uint32_t i = 0; i < length; ++i) {

@@ -1,19 +1,19 @@
-// The ratio table; see ratio_report.h. Benchmark names are
-// "<group>/<operation>/<bytes>": raw/mUCASER/65536, apply/RefUpperCase/41,
-// copies/4096, peer/TableLoop/65536.
+// The ratio tables; see ratio_report.h. Benchmark names are
+// "<group>/<operation>/<level>/<kind>/<bytes>": raw/mUCASER/avx2/text/65536,
+// apply/RefUpperCase/-/text/41, copies/ByteString/-/random/41,
+// peer/TableLoop/-/text/65536.
 #include "perf/ratio_report.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <optional>
 
 namespace {
 
 constexpr const char* kTransforms[] = {"mUCASER", "mLCASER", "mTCASER", "mMCASER", "mROT13"};
-constexpr const char* kTableTransforms[] = {"mUCASER", "mLCASER", "mTCASER"};
 constexpr const char* kReferences[] = {"RefUpperCase", "RefLowerCase", "RefMixedCase"};
+constexpr const char* kKinds[] = {"text", "random"};
 
 struct Peer {
   const char* name;
@@ -25,8 +25,18 @@ constexpr Peer kPeers[] = {
     {"toupper", "toupper"},       {"Rot13Loop", "rot13"},
 };
 
-std::string Key(const std::string& group, const std::string& operation, unsigned bytes) {
-  return group + "/" + operation + "/" + std::to_string(bytes);
+std::string Key(const std::string& group, const std::string& operation, const std::string& level,
+                const std::string& kind, unsigned bytes) {
+  return group + "/" + operation + "/" + level + "/" + kind + "/" + std::to_string(bytes);
+}
+
+std::string Raw(const std::string& op, const std::string& level, const std::string& kind,
+                unsigned bytes) {
+  return Key("raw", op, level, kind, bytes);
+}
+
+std::string PeerKey(const std::string& peer, const std::string& kind, unsigned bytes) {
+  return Key("peer", peer, "-", kind, bytes);
 }
 
 std::optional<Measured> Find(const std::map<std::string, Measured>& results,
@@ -44,9 +54,11 @@ std::optional<double> Ratio(const std::map<std::string, Measured>& results, cons
   return y->nanoseconds / x->nanoseconds;
 }
 
-std::string SizeName(unsigned bytes) {
-  if (bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB of mixed text";
-  return std::to_string(bytes) + "-byte sample";
+std::string SizeName(const std::string& kind, unsigned bytes) {
+  std::string size = bytes % 1024 == 0 ? std::to_string(bytes / 1024) + " KiB" :
+                                         std::to_string(bytes) + " bytes";
+  if (kind == "random") return size + " of random bytes";
+  return bytes % 1024 == 0 ? size + " of mixed text" : "the " + size + " sample";
 }
 
 // Prints each check as it is made and counts those missed.
@@ -66,67 +78,93 @@ std::string Fixed(double value, int decimals = 2) {
   return text;
 }
 
-void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
-                 unsigned sample) {
-  std::printf("\nExpected ratios, from the figures above:\n");
-  Tally tally;
-  auto atLeast = [&](const char* op, const char* peer, double minimum, unsigned bytes) {
-    auto r = Ratio(results, Key("raw", op, bytes), Key("peer", peer, bytes));
-    if (!r) return;
-    tally.Check(*r >= minimum, std::string(op) + " / " + peer + " on " + SizeName(bytes) + ": " +
-                             Fixed(*r) + " (at least " + Fixed(minimum, 1) + ")");
-  };
-  for (const char* op : kTableTransforms) {
-    atLeast(op, "TableLoop", 1.3, large);
-    atLeast(op, "ctype::toupper", 1.5, large);
-    atLeast(op, "toupper", 8, large);
+int TransformIndex(const std::string& op) {
+  for (int i = 0; i < 5; ++i) {
+    if (op == kTransforms[i]) return i;
   }
-  atLeast("mMCASER", "TableLoop", 0.7, large);
-  atLeast("mROT13", "TableLoop", 3, large);
+  return -1;
+}
 
+const LevelRow* FindLevel(const std::vector<LevelRow>& levels, const std::string& level) {
+  for (const LevelRow& row : levels) {
+    if (row.level == level) return &row;
+  }
+  return nullptr;
+}
+
+void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
+                 unsigned sample, const std::vector<LevelRow>& levels) {
+  std::printf("\nExpected ratios, from the figures above (text; the level each ran at):\n");
+  Tally tally;
+  // `op` at the level asked for (when it was run) over `peer` or over the
+  // same transform at the portable level.
+  auto atLeast = [&](const char* op, const char* level, const char* over, double minimum,
+                     unsigned bytes) {
+    const LevelRow* row = FindLevel(levels, level);
+    if (!row) {
+      std::printf("  %-7s %s at %s / %s on %s: not run (this processor lacks the level, or\n"
+                  "          --kernel-level was lower)\n",
+                  "skipped", op, level, over, SizeName("text", bytes).c_str());
+      return;
+    }
+    std::string peer = over;
+    std::optional<double> r =
+        peer == "portable" ? Ratio(results, Raw(op, level, "text", bytes),
+                                   Raw(op, "portable", "text", bytes))
+                           : Ratio(results, Raw(op, level, "text", bytes),
+                                   PeerKey(peer, "text", bytes));
+    if (!r) return;
+    KernelLevel used = row->used[TransformIndex(op)];
+    std::string ran = KernelLevelName(used);
+    if (peer == "portable" && used == KernelLevel::kPortable) {
+      std::printf("  %-7s %s at %s: the table lacks the level's shape, so the transform runs\n"
+                  "          the portable kernel itself (%s)\n",
+                  "same", op, level, Fixed(*r).c_str());
+      return;
+    }
+    tally.Check(*r >= minimum, std::string(op) + " at " + ran + " / " + over + " on " +
+                                   SizeName("text", bytes) + ": " + Fixed(*r) + " (at least " +
+                                   Fixed(minimum, 2) + ")");
+  };
+  for (const char* op : {"mUCASER", "mLCASER", "mTCASER"}) atLeast(op, "avx512", "memcpy", 0.7, large);
+  atLeast("mMCASER", "avx512", "memcpy", 0.3, large);
+  atLeast("mROT13", "avx512", "memcpy", 0.7, large);
+  for (const char* op : {"mUCASER", "mLCASER", "mTCASER"}) atLeast(op, "avx2", "TableLoop", 5, large);
+  atLeast("mMCASER", "avx2", "TableLoop", 3, large);
+  atLeast("mROT13", "avx2", "memcpy", 0.45, large);
+  for (const char* op : {"mUCASER", "mLCASER", "mTCASER"}) atLeast(op, "ssse3", "TableLoop", 2.5, large);
+  // Not slower than the portable kernels, the loops the transforms had
+  // before, where the level has a kernel of its own for the table; 0.95
+  // leaves room for the noise of one run.
+  for (const char* op : kTransforms) atLeast(op, "sse2", "portable", 0.95, large);
+
+  const std::string top = levels.empty() ? "portable" : levels.back().level;
   for (const char* op : kTransforms) {
-    auto apply = Find(results, Key("apply", op, sample));
-    auto raw = Find(results, Key("raw", op, sample));
-    auto copies = Find(results, Key("copies", "ByteString", sample));
+    auto apply = Find(results, Key("apply", op, top, "text", sample));
+    auto raw = Find(results, Raw(op, top, "text", sample));
+    auto copies = Find(results, Key("copies", "ByteString", "-", "text", sample));
     if (apply && raw && copies) {
       double parts = raw->nanoseconds + copies->nanoseconds;
-      tally.Check(apply->nanoseconds <= 1.5 * parts,
-            std::string("ApplyOperation ") + op + " on the sample: " +
-                Fixed(apply->nanoseconds, 1) + " ns, two copies and the transform " +
-                Fixed(parts, 1) + " ns (" + Fixed(apply->nanoseconds / parts) +
-                "x, at most 1.5x)");
-    }
-    atLeast(op, "TableLoop", 1.0, sample);
-  }
-
-  for (unsigned bytes : {sample, large}) {
-    double fastest = 0, slowest = 0;
-    bool all = true;
-    for (const char* op : kTableTransforms) {
-      auto m = Find(results, Key("raw", op, bytes));
-      if (!m) {
-        all = false;
-        break;
-      }
-      if (fastest == 0 || m->nanoseconds < fastest) fastest = m->nanoseconds;
-      if (m->nanoseconds > slowest) slowest = m->nanoseconds;
-    }
-    if (all && fastest > 0) {
-      double spread = slowest / fastest - 1;
-      tally.Check(spread <= 0.10, "mUCASER, mLCASER, mTCASER on " + SizeName(bytes) +
-                                " within " + Fixed(100 * spread, 1) + "% of each other (at most 10%)");
+      tally.Check(apply->nanoseconds <= 1.1 * parts,
+                  std::string("ApplyOperation ") + op + " on the sample: " +
+                      Fixed(apply->nanoseconds, 1) + " ns, two copies and the transform " +
+                      Fixed(parts, 1) + " ns (" + Fixed(apply->nanoseconds / parts) +
+                      "x, at most 1.1x)");
     }
   }
+  for (const char* op : {"mUCASER", "mLCASER", "mTCASER", "mMCASER"})
+    atLeast(op, top.c_str(), "portable", 1.3, sample);
+  atLeast("mROT13", top.c_str(), "portable", 0.95, sample);
 
   for (const char* op : kTransforms) {
-    if (auto m = Find(results, Key("apply", op, sample)); m && m->allocations >= 0)
-      tally.Check(m->allocations == 0, std::string("allocations per ApplyOperation ") + op + ": " +
-                                     Fixed(m->allocations, 3) + " (none)");
+    if (auto m = Find(results, Key("apply", op, top, "text", sample)); m && m->allocations >= 0)
+      tally.Check(m->allocations == 0, std::string("allocations per ApplyOperation ") + op +
+                                           ": " + Fixed(m->allocations, 3) + " (none)");
   }
   for (const char* op : kReferences) {
-    if (auto m = Find(results, Key("apply", op, sample)); m && m->allocations >= 0)
-      tally.Check(m->allocations == 1, std::string("allocations per ApplyOperation ") + op + ": " +
-                                     Fixed(m->allocations, 3) + " (one)");
+    if (auto m = Find(results, Key("apply", op, "-", "text", sample)); m && m->allocations >= 0)
+      tally.Check(m->allocations == 1, std::string("allocations per ApplyOperation ") + op +
+                                           ": " + Fixed(m->allocations, 3) + " (one)");
   }
   std::printf("%d of %d expected ratios reached.\n", tally.checked - tally.missed,
               tally.checked);
@@ -158,25 +196,59 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void PrintRatioTable(const std::map<std::string, Measured>& results,
-                     const std::vector<unsigned>& sizes, const std::string& localeNote) {
-  std::printf("\nThroughput ratios, operation / peer (above 1: the operation is faster),\n"
-              "from the fastest run of each benchmark in processor time.\n");
-  std::printf("ctype and toupper: %s.\n", localeNote.c_str());
-  for (unsigned bytes : sizes) {
-    std::printf("\n%s\n%-14s", SizeName(bytes).c_str(), "");
-    for (const Peer& peer : kPeers) std::printf("%9s", peer.heading);
-    std::printf("\n");
-    for (const char* op : kTransforms) {
-      std::printf("%-14s", op);
-      for (const Peer& peer : kPeers) {
-        auto r = Ratio(results, Key("raw", op, bytes), Key("peer", peer.name, bytes));
-        if (r)
-          std::printf("%9.2f", *r);
-        else
-          std::printf("%9s", "-");
+                     const std::vector<unsigned>& sizes, const std::vector<LevelRow>& levels,
+                     const std::string& localeNote) {
+  std::printf("\nThroughput ratios, operation / peer (above 1: the operation is faster), from\n"
+              "the fastest run of each benchmark in processor time; \"portable\": the same\n"
+              "transform at the portable level. Each row names the level the transform ran\n"
+              "at. ctype and toupper: %s.\n",
+              localeNote.c_str());
+  for (const char* kind : kKinds) {
+    for (unsigned bytes : sizes) {
+      auto memcpyTime = Find(results, PeerKey("memcpy", kind, bytes));
+      if (!memcpyTime) continue;
+      std::printf("\n%s (memcpy %.1f ns)\n%-18s", SizeName(kind, bytes).c_str(),
+                  memcpyTime->nanoseconds, "");
+      for (const Peer& peer : kPeers) std::printf("%9s", peer.heading);
+      std::printf("%9s\n", "portable");
+      for (const LevelRow& row : levels) {
+        for (int t = 0; t < 5; ++t) {
+          const char* op = kTransforms[t];
+          std::printf("%-8s %-9s", op, KernelLevelName(row.used[t]));
+          std::string raw = Raw(op, row.level, kind, bytes);
+          for (const Peer& peer : kPeers) {
+            auto r = Ratio(results, raw, PeerKey(peer.name, kind, bytes));
+            if (r)
+              std::printf("%9.3f", *r);
+            else
+              std::printf("%9s", "-");
+          }
+          auto r = Ratio(results, raw, Raw(op, "portable", kind, bytes));
+          if (r)
+            std::printf("%9.2f\n", *r);
+          else
+            std::printf("%9s\n", "-");
+        }
       }
-      std::printf("\n");
     }
   }
-  if (!sizes.empty()) RatioChecks(results, sizes.back(), sizes.front());
+  if (sizes.empty()) return;
+  unsigned sample = sizes.front();
+  auto copies = Find(results, Key("copies", "ByteString", "-", "text", sample));
+  if (copies) {
+    std::printf("\nApplyOperation on the sample: time per repetition, and over its two copies\n"
+                "(%.1f ns) plus the bare transform\n%-18s%9s%9s%9s\n",
+                copies->nanoseconds, "", "apply", "bare", "ratio");
+    for (const LevelRow& row : levels) {
+      for (int t = 0; t < 5; ++t) {
+        auto apply = Find(results, Key("apply", kTransforms[t], row.level, "text", sample));
+        auto raw = Find(results, Raw(kTransforms[t], row.level, "text", sample));
+        if (!apply || !raw) continue;
+        std::printf("%-8s %-9s%9.1f%9.1f%9.2f\n", kTransforms[t], KernelLevelName(row.used[t]),
+                    apply->nanoseconds, raw->nanoseconds,
+                    apply->nanoseconds / (copies->nanoseconds + raw->nanoseconds));
+      }
+    }
+  }
+  RatioChecks(results, sizes.back(), sample, levels);
 }

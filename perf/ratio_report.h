@@ -1,4 +1,4 @@
-// Collects what the benchmarks measured and, after the run, prints the table
+// Collects what the benchmarks measured and, after the run, prints the tables
 // of throughput ratios (program's operation ÷ peer) and the checks of the
 // ratios the program's transforms are expected to reach.
 #pragma once
@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "core/case_kernels.h"
 
 struct Measured {
   double nanoseconds = 0;  // processor time per iteration, of the fastest run
@@ -28,6 +30,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, Measured> results_;
 };
 
-// The sizes the ratio table shows, in bytes.
+// A level the benchmarks were run at (its name in the benchmarks' names), and
+// the level that mUCASER, mLCASER, mTCASER, mMCASER and mROT13 each ran at
+// then.
+struct LevelRow {
+  std::string level;
+  KernelLevel used[5];
+};
+
+// The sizes the tables show, in bytes; the first is the sample's.
 void PrintRatioTable(const std::map<std::string, Measured>& results,
-                     const std::vector<unsigned>& sizes, const std::string& localeNote);
+                     const std::vector<unsigned>& sizes, const std::vector<LevelRow>& levels,
+                     const std::string& localeNote);

@@ -1,23 +1,27 @@
-// Timings of the eight text operations side by side with the loops a user
-// might pick instead, on the program's sample (41 bytes) and on 4 KiB and
-// 64 KiB of mixed text, ending with a table of throughput ratios.
+// Timings of the eight text operations side by side with memcpy and the
+// loops a user might pick instead, on text (the program's 41-byte sample, 64
+// KiB of mixed text) and on uniformly random bytes of the same sizes, with
+// the five transforms at every kernel level the processor supports; the run
+// ends with tables of throughput ratios and the checks of the ratios the
+// transforms are meant to reach.
 //
-// Per text size:
-// - raw/<operation>: the operation alone. A transform rewrites one string in
-//   place again and again (a case mapping keeps letters letters, so every pass
-//   sees the same pattern of letters and non-letters); a reference conversion
+// Names are <group>/<operation>/<level>/<text|random>/<bytes>:
+// - raw/<operation>/<level>: the operation alone. A transform rewrites one
+//   string in place again and again; a reference conversion (level "-")
 //   makes its new string each time, as it always does.
-// - apply/<operation>: ApplyOperation as one repetition of a timed run does
-//   it, with the work and result strings kept from one repetition to the
-//   next; its counter "allocs" is the OLE strings made per repetition after
-//   the first.
-// - copies/ByteString: the two copies alone that ApplyOperation makes around
-//   an in-place transform.
-// - peer/<loop>: the peers of peers.h on a string of the same text, and
-//   memcpy, the floor. Each peer's output is checked against the program's
-//   before it is timed.
+// - apply/<operation>/<level>: ApplyOperation as one repetition of a timed
+//   run does it, with the work and result strings kept from one repetition
+//   to the next; its counter "allocs" is the OLE strings made per repetition
+//   after the first.
+// - copies/ByteString/-: the two copies alone that ApplyOperation makes
+//   around an in-place transform.
+// - peer/<loop>/-: memcpy, by which every operation is divided, and the peers
+//   of peers.h on a string of the same bytes. Each peer's output is checked
+//   against the program's before it is timed.
 //
-// The tables are built for code page 1252.
+// The tables are built for code page 1252. --kernel-level=<level> (portable,
+// sse2, ssse3, avx2, avx512) runs the transforms at that level and those
+// below it only; every other argument goes to Google Benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,7 +45,7 @@
 
 namespace {
 
-const std::vector<unsigned> kSizes = {static_cast<unsigned>(kSampleText.size()), 4096, 65536};
+const std::vector<unsigned> kSizes = {static_cast<unsigned>(kSampleText.size()), 65536};
 
 struct Operation {
   const char* name;
@@ -60,8 +64,21 @@ constexpr Operation kOperations[] = {
     {"RefMixedCase", kRefMixedCaseId, nullptr, RefMixedCase},
 };
 
-std::string Name(const char* group, const char* operation, unsigned bytes) {
-  return std::string(group) + "/" + operation + "/" + std::to_string(bytes);
+std::string Name(const char* group, const char* operation, const char* level, const char* kind,
+                 unsigned bytes) {
+  return std::string(group) + "/" + operation + "/" + level + "/" + kind + "/" +
+         std::to_string(bytes);
+}
+
+// The level names of the benchmarks: KernelLevelName without capitals or
+// dashes (avx512).
+std::string LevelKey(KernelLevel level) {
+  std::string key;
+  for (const char* c = KernelLevelName(level); *c; ++c) {
+    if (*c == '-') continue;
+    key += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+  }
+  return key;
 }
 
 // Registers a benchmark with the statistic the ratio table uses: the fastest
@@ -85,7 +102,9 @@ void CountAllocations(benchmark::State& state, long before) {
       benchmark::Counter::kAvgIterations);
 }
 
-void Raw(benchmark::State& state, const Operation& op, const std::string& text) {
+void Raw(benchmark::State& state, const Operation& op, KernelLevel level,
+         const std::string& text) {
+  LimitCaseKernels(level);
   ByteString input(text);
   if (op.inPlace) {
     for (auto _ : state) {
@@ -106,7 +125,9 @@ void Raw(benchmark::State& state, const Operation& op, const std::string& text) 
   Finish(state, input.Length());
 }
 
-void Apply(benchmark::State& state, const Operation& op, const std::string& text) {
+void Apply(benchmark::State& state, const Operation& op, KernelLevel level,
+           const std::string& text) {
+  LimitCaseKernels(level);
   const ByteString input(text);
   ByteString work, result;
   // The first repetition of a timed run makes the work and result strings.
@@ -211,6 +232,33 @@ int main(int argc, char** argv) {
   testing_hooks::SetCodePage(1252);
   BuildCaseTables();
 
+  // The levels side by side: every one the processor supports, up to the one
+  // that --kernel-level names.
+  KernelLevel top = SupportedKernelLevel();
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--kernel-level=", 0) != 0) {
+      rest.push_back(argv[i]);
+      continue;
+    }
+    std::string wanted = arg.substr(15);
+    bool known = false;
+    for (int k = 0; k <= static_cast<int>(KernelLevel::kAvx512); ++k) {
+      if (LevelKey(static_cast<KernelLevel>(k)) == wanted) {
+        top = std::min(top, static_cast<KernelLevel>(k));
+        known = true;
+      }
+    }
+    if (!known) {
+      std::fprintf(stderr, "unknown kernel level %s (portable, sse2, ssse3, avx2, avx512)\n",
+                   wanted.c_str());
+      return 2;
+    }
+  }
+  std::vector<KernelLevel> levels;
+  for (int k = 0; k <= static_cast<int>(top); ++k) levels.push_back(static_cast<KernelLevel>(k));
+
   std::string localeName;
   std::locale latin1 = Latin1Locale(localeName);
   if (!localeName.empty()) std::setlocale(LC_CTYPE, localeName.c_str());
@@ -246,47 +294,75 @@ int main(int argc, char** argv) {
       {"Rot13Loop", Rot13Loop, mROT13, true},
   };
 
-  for (unsigned bytes : kSizes) {
-    const std::string text = BenchText(bytes);
-    for (const NamedPeer& peer : peers)
-      CheckPeer(peer.name, text, Run(peer.loop, text), peer.checkedAgainst, peer.exact);
-    std::string abseil = text;
-    AbslToUpper(abseil);
-    CheckPeer("absl::AsciiStrToUpper", text, abseil, mUCASER, false);
+  const std::string none = "-";
+  for (const char* kind : {"text", "random"}) {
+    for (unsigned bytes : kSizes) {
+      const std::string text =
+          std::string(kind) == "text" ? BenchText(bytes) : RandomBytes(bytes);
+      LimitCaseKernels(top);
+      for (const NamedPeer& peer : peers)
+        CheckPeer(peer.name, text, Run(peer.loop, text), peer.checkedAgainst, peer.exact);
+      std::string abseil = text;
+      AbslToUpper(abseil);
+      CheckPeer("absl::AsciiStrToUpper", text, abseil, mUCASER, false);
 
-    for (const Operation& op : kOperations) {
-      Register(Name("raw", op.name, bytes), Raw, op, text);
+      for (const Operation& op : kOperations) {
+        if (!op.inPlace) {
+          Register(Name("raw", op.name, "-", kind, bytes), Raw, op, top, text);
+          continue;
+        }
+        for (KernelLevel level : levels)
+          Register(Name("raw", op.name, LevelKey(level).c_str(), kind, bytes), Raw, op, level,
+                   text);
+      }
+      // ApplyOperation on the short texts, where its copies weigh.
+      if (bytes == kSizes.front()) {
+        for (const Operation& op : kOperations) {
+          if (!op.inPlace) {
+            Register(Name("apply", op.name, "-", kind, bytes), Apply, op, top, text);
+            continue;
+          }
+          for (KernelLevel level : levels)
+            Register(Name("apply", op.name, LevelKey(level).c_str(), kind, bytes), Apply, op,
+                     level, text);
+        }
+        Register(Name("copies", "ByteString", "-", kind, bytes), Copies, text);
+      }
+      Register(Name("peer", "memcpy", "-", kind, bytes), Memcpy, text);
+      for (const NamedPeer& peer : peers)
+        Register(Name("peer", peer.name, "-", kind, bytes), Peer, peer.loop, text);
+      Register(Name("peer", "absl::AsciiStrToUpper", "-", kind, bytes), Abseil, text);
     }
-    for (const Operation& op : kOperations) {
-      Register(Name("apply", op.name, bytes), Apply, op, text);
-    }
-    Register(Name("copies", "ByteString", bytes), Copies, text);
-    Register(Name("peer", "memcpy", bytes), Memcpy, text);
-    for (const NamedPeer& peer : peers) {
-      Register(Name("peer", peer.name, bytes), Peer, peer.loop, text);
-    }
-    Register(Name("peer", "absl::AsciiStrToUpper", bytes), Abseil,
-                                 text);
   }
 
   // Unless the command line says otherwise: nine short runs of each
   // benchmark, the runs of all benchmarks interleaved in random order, so that
   // a stretch of time in which the machine is busier with other work does not
   // fall on a few benchmarks only.
-  std::vector<char*> args = {argv[0]};
+  std::vector<char*> args = {rest[0]};
   static char repetitions[] = "--benchmark_repetitions=9";
   static char minTime[] = "--benchmark_min_time=0.05";
   static char interleaved[] = "--benchmark_enable_random_interleaving=true";
   static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
   args.insert(args.end(), {repetitions, minTime, interleaved, aggregatesOnly});
-  args.insert(args.end(), argv + 1, argv + argc);
+  args.insert(args.end(), rest.begin() + 1, rest.end());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatioTable(reporter.Results(), kSizes, localeNote);
+
+  // The level each transform actually ran at, for each level asked for (a
+  // table that lacks a kernel's shape runs one level down).
+  std::vector<LevelRow> used;
+  for (KernelLevel level : levels) {
+    LimitCaseKernels(level);
+    CaseKernelLevels got = CaseTransformLevels();
+    used.push_back({LevelKey(level), {got.upper, got.lower, got.toggle, got.mixed, got.rot13}});
+  }
+  LimitCaseKernels(KernelLevel::kAvx512);
+  PrintRatioTable(reporter.Results(), kSizes, used, localeNote);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,0 +1,422 @@
+// The choice of kernel, the plans, and the portable kernels; see
+// case_kernels.h. The vector kernels are in case_kernels_<level>.cpp.
+#include "core/case_kernels.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#define CASE_KERNELS_X86 1
+#endif
+
+namespace {
+
+#if defined(CASE_KERNELS_X86)
+std::uint64_t EnabledRegisterState() {
+  std::uint32_t low, high;
+  asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return (std::uint64_t{high} << 32) | low;
+}
+
+// What the processor has and the operating system saves on a thread switch:
+// the AVX levels need the OSXSAVE bit and XCR0's vector state (XMM and YMM,
+// and for AVX-512 the opmask and both halves of the ZMM registers).
+KernelLevel DetectKernelLevel() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(d & bit_SSE2)) return KernelLevel::kPortable;
+  if (!(c & bit_SSSE3)) return KernelLevel::kSse2;
+  if (!(c & bit_OSXSAVE) || !(c & bit_AVX) || __get_cpuid_max(0, nullptr) < 7)
+    return KernelLevel::kSsse3;
+  std::uint64_t state = EnabledRegisterState();
+  if ((state & 0x6) != 0x6) return KernelLevel::kSsse3;
+  __cpuid_count(7, 0, a, b, c, d);
+  if (!(b & bit_AVX2)) return KernelLevel::kSsse3;
+  if ((state & 0xE0) != 0xE0 || !(b & bit_AVX512F) || !(b & bit_AVX512BW) ||
+      !(c & bit_AVX512VBMI))
+    return KernelLevel::kAvx2;
+  return KernelLevel::kAvx512;
+}
+#else
+KernelLevel DetectKernelLevel() { return KernelLevel::kPortable; }
+#endif
+
+KernelLevel limit = KernelLevel::kAvx512;
+
+KernelLevel Lower(KernelLevel a, KernelLevel b) { return a < b ? a : b; }
+
+// The channels of a plan, byte by byte: channel c of byte b is
+// channels[c][b].
+struct Channels {
+  unsigned count;
+  const unsigned char* channel[kMixedChannels];
+  std::uint32_t Key(unsigned b) const {
+    std::uint32_t key = 0;
+    for (unsigned c = 0; c < count; ++c) key |= std::uint32_t{channel[c][b]} << (8 * c);
+    return key;
+  }
+};
+
+unsigned char Part(std::uint32_t key, unsigned c) {
+  return static_cast<unsigned char>(key >> (8 * c));
+}
+
+// The cells (high nibble, low nibble) of each nonzero key, by row; rows with
+// the same cells make one rectangle.
+void BuildNibbles(NibbleShape& shape, const Channels& channels) {
+  std::memset(&shape, 0, sizeof shape);
+  struct Rectangle {
+    std::uint16_t rows, columns;
+    std::uint32_t key;
+  };
+  std::vector<std::uint32_t> keys;
+  for (unsigned b = 0; b < 256; ++b) {
+    std::uint32_t key = channels.Key(b);
+    if (key == 0) continue;
+    bool known = false;
+    for (std::uint32_t k : keys) known = known || k == key;
+    if (!known) keys.push_back(key);
+  }
+  std::vector<Rectangle> rectangles;
+  for (std::uint32_t key : keys) {
+    std::uint16_t columnsOfRow[16] = {};
+    for (unsigned b = 0; b < 256; ++b) {
+      if (channels.Key(b) == key) columnsOfRow[b >> 4] |= static_cast<std::uint16_t>(1u << (b & 15));
+    }
+    std::uint16_t done = 0;
+    for (unsigned h = 0; h < 16; ++h) {
+      if (!columnsOfRow[h] || (done >> h & 1)) continue;
+      Rectangle r{0, columnsOfRow[h], key};
+      for (unsigned other = h; other < 16; ++other) {
+        if (columnsOfRow[other] == columnsOfRow[h]) r.rows |= static_cast<std::uint16_t>(1u << other);
+      }
+      done |= r.rows;
+      rectangles.push_back(r);
+    }
+  }
+  if (rectangles.size() > kMaxRectangles) return;
+  shape.fits = true;
+  shape.count = static_cast<unsigned>(rectangles.size());
+  shape.halves = shape.count <= 4 ? 1 : (shape.count + 3) / 4;
+  for (std::size_t k = 0; k < rectangles.size(); ++k) {
+    const Rectangle& r = rectangles[k];
+    unsigned g = static_cast<unsigned>(k / 8);
+    auto bit = static_cast<unsigned char>(1u << (k % 8));
+    for (unsigned n = 0; n < 16; ++n) {
+      if (r.rows >> n & 1) shape.rows[g][n] |= bit;
+      if (r.columns >> n & 1) shape.columns[g][n] |= bit;
+    }
+  }
+  // Each half's value for every pattern of its four bits: the sum of the
+  // values of the rectangles whose bits are set (the rectangles are disjoint,
+  // so a cell sets one bit at most).
+  for (unsigned c = 0; c < channels.count; ++c) {
+    for (unsigned g = 0; g < kMaxGroups; ++g) {
+      for (unsigned q = 0; q < 2; ++q) {
+        for (unsigned pattern = 0; pattern < 16; ++pattern) {
+          unsigned value = 0;
+          for (unsigned j = 0; j < 4; ++j) {
+            std::size_t k = g * 8 + q * 4 + j;
+            if ((pattern >> j & 1) && k < rectangles.size()) value += Part(rectangles[k].key, c);
+          }
+          shape.values[c][g][q][pattern] = static_cast<unsigned char>(value);
+        }
+      }
+    }
+  }
+  if (channels.count != kMixedChannels) return;
+  for (unsigned g = 0; g < kMaxGroups; ++g) {
+    for (unsigned q = 0; q < 2; ++q) {
+      for (unsigned bit = 1; bit < 16; bit <<= 1) {
+        shape.mixed[g][q][bit] = shape.values[0][g][q][bit];
+        shape.mixed[g][q][bit ^ 15] = shape.values[1][g][q][bit];
+      }
+    }
+  }
+}
+
+// Runs of bytes with one nonzero key.
+void BuildRanges(RangeShape& shape, const Channels& channels) {
+  std::memset(&shape, 0, sizeof shape);
+  unsigned b = 0;
+  while (b < 256) {
+    std::uint32_t key = channels.Key(b);
+    unsigned end = b + 1;
+    while (end < 256 && channels.Key(end) == key) ++end;
+    if (key != 0) {
+      if (shape.count == kMaxRanges) return;
+      unsigned r = shape.count++;
+      std::memset(shape.first[r], static_cast<int>(b), 16);
+      std::memset(shape.span[r], static_cast<int>(end - 1 - b), 16);
+      for (unsigned c = 0; c < channels.count; ++c)
+        std::memset(shape.values[c][r], Part(key, c), 16);
+    }
+    b = end;
+  }
+  shape.fits = true;
+}
+
+// The rotation of every byte by ROT13, for the kernel that looks bytes up.
+struct Rot13Table {
+  alignas(64) unsigned char map[256];
+  Rot13Table() {
+    for (unsigned b = 0; b < 256; ++b) {
+      unsigned offset = ((b | 0x20u) - 'a') & 0xFF;
+      map[b] = static_cast<unsigned char>(offset < 26 ? (offset < 13 ? b + 13 : b - 13) : b);
+    }
+  }
+};
+const Rot13Table kRot13;
+
+}  // namespace
+
+const char* KernelLevelName(KernelLevel level) {
+  switch (level) {
+    case KernelLevel::kPortable: return "portable";
+    case KernelLevel::kSse2: return "SSE2";
+    case KernelLevel::kSsse3: return "SSSE3";
+    case KernelLevel::kAvx2: return "AVX2";
+    case KernelLevel::kAvx512: return "AVX-512";
+  }
+  return "?";
+}
+
+KernelLevel SupportedKernelLevel() {
+  static const KernelLevel supported = DetectKernelLevel();
+  return supported;
+}
+
+KernelLevel ActiveKernelLevel() { return Lower(SupportedKernelLevel(), limit); }
+
+void LimitKernelLevel(KernelLevel level) { limit = level; }
+
+void PrepareTranslate(TranslatePlan& plan, const unsigned char* table) {
+  unsigned char delta[256];
+  for (unsigned b = 0; b < 256; ++b) {
+    plan.map[b] = b == 0 ? 0 : table[b];
+    delta[b] = static_cast<unsigned char>(plan.map[b] - b);
+  }
+  Channels channels{1, {delta}};
+  BuildNibbles(plan.nibbles, channels);
+  BuildRanges(plan.ranges, channels);
+  ChooseTranslateKernel(plan, ActiveKernelLevel());
+}
+
+void PrepareMixed(MixedPlan& plan, const unsigned char* classes, const unsigned char* upper,
+                  const unsigned char* lower) {
+  unsigned char first[256], rest[256];
+  for (unsigned b = 0; b < 256; ++b) {
+    bool letter = classes[b] != 1;
+    plan.first[b] = letter ? upper[b] : static_cast<unsigned char>(b);
+    plan.rest[b] = letter ? lower[b] : static_cast<unsigned char>(b);
+    plan.letter[b] = letter ? 0xFF : 0;
+    first[b] = static_cast<unsigned char>(plan.first[b] - b);
+    rest[b] = static_cast<unsigned char>(plan.rest[b] - b);
+  }
+  Channels channels{kMixedChannels, {first, rest, plan.letter}};
+  BuildNibbles(plan.nibbles, channels);
+  BuildRanges(plan.ranges, channels);
+  ChooseMixedKernel(plan, ActiveKernelLevel());
+}
+
+namespace {
+
+// The best level at or below `level` whose shape the table has.
+KernelLevel Fitting(KernelLevel level, const NibbleShape& nibbles, const RangeShape& ranges) {
+  level = Lower(level, SupportedKernelLevel());
+  if ((level == KernelLevel::kAvx2 || level == KernelLevel::kSsse3) && !nibbles.fits)
+    level = KernelLevel::kSse2;
+  if (level == KernelLevel::kSse2 && !ranges.fits) level = KernelLevel::kPortable;
+  return level;
+}
+
+}  // namespace
+
+void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level) {
+  plan.level = Fitting(level, plan.nibbles, plan.ranges);
+}
+
+void ChooseMixedKernel(MixedPlan& plan, KernelLevel level) {
+  plan.level = Fitting(level, plan.nibbles, plan.ranges);
+}
+
+CASE_KERNEL_ENTRY void RunTranslate(const TranslatePlan& plan, unsigned char* p,
+                                    std::uint32_t length) {
+  using namespace case_kernels;
+  switch (plan.level) {
+#if defined(CASE_KERNELS_X86)
+    case KernelLevel::kAvx512: return TranslateAvx512(plan.map, p, length);
+    case KernelLevel::kAvx2: return TranslateAvx2(plan, p, length);
+    case KernelLevel::kSsse3: return TranslateSsse3(plan, p, length);
+    case KernelLevel::kSse2: return TranslateSse2(plan, p, length);
+#endif
+    default: return TranslatePortable(plan, p, length);
+  }
+}
+
+CASE_KERNEL_ENTRY void RunMixed(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  using namespace case_kernels;
+  switch (plan.level) {
+#if defined(CASE_KERNELS_X86)
+    case KernelLevel::kAvx512: return MixedAvx512(plan, p, length);
+    case KernelLevel::kAvx2: return MixedAvx2(plan, p, length);
+    case KernelLevel::kSsse3: return MixedSsse3(plan, p, length);
+    case KernelLevel::kSse2: return MixedSse2(plan, p, length);
+#endif
+    default: return MixedPortable(plan, p, length);
+  }
+}
+
+KernelLevel Rot13KernelLevel() {
+  KernelLevel level = ActiveKernelLevel();
+  // SSSE3 adds nothing that ROT13's compares need.
+  return level == KernelLevel::kSsse3 ? KernelLevel::kSse2 : level;
+}
+
+CASE_KERNEL_ENTRY void RunRot13(unsigned char* p, std::uint32_t length) {
+  using namespace case_kernels;
+  switch (Rot13KernelLevel()) {
+#if defined(CASE_KERNELS_X86)
+    case KernelLevel::kAvx512: return TranslateAvx512(kRot13.map, p, length);
+    case KernelLevel::kAvx2: return Rot13Avx2(p, length);
+    case KernelLevel::kSse2: return Rot13Sse2(p, length);
+#endif
+    default: return Rot13Portable(p, length);
+  }
+}
+
+// --- the portable kernels ----------------------------------------------------
+
+namespace {
+
+// The loops below read the text a block of 16 bytes at a time, as machine
+// words, and take each byte of a block from those words rather than from
+// memory again: a byte then costs its table lookup and its store, and nothing
+// waits on a branch. The low byte of a word is the first of its bytes on a
+// little-endian machine, which every target of the program is.
+static_assert(std::endian::native == std::endian::little);
+
+using Word = std::size_t;
+constexpr std::uint32_t kBlock = 16;
+constexpr std::uint32_t kWordsPerBlock = kBlock / sizeof(Word);
+constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x01 in every byte
+constexpr Word kHighBits = kOnes * 0x80;
+
+inline Word LoadWord(const unsigned char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// An empty statement that the compiler must assume changes `w`. After each
+// shift by two bytes it keeps the compiler from working every byte out of
+// the word as first loaded (a copy and a shift per byte): the word is
+// shifted in place instead, and its two low bytes are read straight from the
+// register.
+inline void KeepShifted(Word& w) { asm("" : "+r"(w)); }
+
+// Nonzero exactly when some byte of `w` is 0.
+inline Word HasZeroByte(Word w) { return (w - kOnes) & ~w & kHighBits; }
+
+// Mixed case, one byte, with no branch: the byte is looked up in the table
+// that the byte before it chose (`next`: first after a non-letter, rest
+// after a letter); the byte then chooses the table for the next one.
+inline unsigned char MixByte(unsigned char b, const unsigned char*& next, const MixedPlan& plan) {
+  const unsigned char* map = next;
+  next = plan.letter[b] ? plan.rest : plan.first;
+  return map[b];
+}
+
+// ROT13 of one byte without a branch, so that the compiler can do many bytes
+// at once with vector instructions where it has them.
+inline unsigned char Rot13Byte(unsigned char b) {
+  unsigned char folded = b | 0x20;
+  bool letter = folded >= 'a' && folded <= 'z';
+  unsigned char step = folded <= 'm' ? 13 : static_cast<unsigned char>(-13);
+  return letter ? static_cast<unsigned char>(b + step) : b;
+}
+
+}  // namespace
+
+namespace case_kernels {
+
+// Zero bytes stay: a block with a zero byte in it is done a byte at a time
+// with the zero test, every other block without one. The loop is kept out of
+// line and aligned, so that its speed does not depend on where the linker
+// puts it.
+[[gnu::noinline, gnu::aligned(64)]] CASE_KERNEL_ENTRY void TranslatePortable(
+    const TranslatePlan& plan, unsigned char* p, std::uint32_t length) {
+  const unsigned char* map = plan.map;
+  unsigned char* const end = p + length;
+  for (; static_cast<std::uint32_t>(end - p) >= kBlock; p += kBlock) {
+    Word words[kWordsPerBlock];
+    Word zeros = 0;
+#pragma GCC unroll 4
+    for (unsigned w = 0; w < kWordsPerBlock; ++w) {
+      words[w] = LoadWord(p + w * sizeof(Word));
+      zeros |= HasZeroByte(words[w]);
+    }
+    if (zeros == 0) {
+#pragma GCC unroll 4
+      for (unsigned w = 0; w < kWordsPerBlock; ++w) {
+        unsigned char* out = p + w * sizeof(Word);
+        Word word = words[w];
+#pragma GCC unroll 4
+        for (unsigned i = 0; i < sizeof(Word); i += 2) {
+          out[i] = map[word & 0xFF];
+          out[i + 1] = map[(word >> 8) & 0xFF];
+          word >>= 16;
+          KeepShifted(word);
+        }
+      }
+    } else {
+      for (unsigned i = 0; i < kBlock; ++i) {
+        unsigned char b = p[i];
+        if (b != 0) p[i] = map[b];
+      }
+    }
+  }
+  for (; p != end; ++p) {
+    unsigned char b = *p;
+    if (b != 0) *p = map[b];
+  }
+}
+
+CASE_KERNEL_ENTRY void MixedPortable(const MixedPlan& plan, unsigned char* p,
+                                     std::uint32_t length) {
+  // The table for the next byte: first at the start of a word.
+  const unsigned char* map = plan.first;
+  unsigned char* const end = p + length;
+  for (; static_cast<std::uint32_t>(end - p) >= kBlock; p += kBlock) {
+    Word words[kWordsPerBlock];
+#pragma GCC unroll 4
+    for (unsigned w = 0; w < kWordsPerBlock; ++w) words[w] = LoadWord(p + w * sizeof(Word));
+#pragma GCC unroll 4
+    for (unsigned w = 0; w < kWordsPerBlock; ++w) {
+      unsigned char* out = p + w * sizeof(Word);
+      Word word = words[w];
+#pragma GCC unroll 4
+      for (unsigned i = 0; i < sizeof(Word); i += 2) {
+        out[i] = MixByte(static_cast<unsigned char>(word), map, plan);
+        out[i + 1] = MixByte(static_cast<unsigned char>(word >> 8), map, plan);
+        word >>= 16;
+        KeepShifted(word);
+      }
+    }
+  }
+  for (; p != end; ++p) *p = MixByte(*p, map, plan);
+}
+
+CASE_KERNEL_ENTRY void Rot13Portable(unsigned char* p, std::uint32_t length) {
+  unsigned char* const end = p + length;
+  // Blocks of a fixed size, which the compiler turns into vector code
+  // whatever its cost model thinks of a loop of unknown length.
+  for (; static_cast<std::uint32_t>(end - p) >= 2 * kBlock; p += 2 * kBlock) {
+    for (unsigned i = 0; i < 2 * kBlock; ++i) p[i] = Rot13Byte(p[i]);
+  }
+  for (; p != end; ++p) *p = Rot13Byte(*p);
+}
+
+}  // namespace case_kernels

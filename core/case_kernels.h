@@ -1,0 +1,152 @@
+// The kernels behind the five transforms, one for each instruction set that x86
+// processors offer, and the choice among them.
+//
+// A kernel works on a plan: what it needs of a 256-byte table, worked out once
+// when the tables are built. Every kernel gives the same bytes as the plain
+// loop over the table, for any table; where a kernel needs a property of the
+// table (few nibble rectangles, few ranges), the plan records whether the
+// table has it, and a table that lacks it goes to the next kernel down.
+//
+// Levels, from the floor up:
+// - portable: plain C++ for any processor (word loads, a lookup per byte);
+// - SSE2 (the floor of both x86 targets): the table as at most kMaxRanges
+//   ranges of bytes that move by one amount, tested by compares;
+// - SSSE3 and AVX2: the table as at most kMaxRectangles rectangles of high
+//   nibble x low nibble, looked up with byte shuffles;
+// - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
+//   and a blend per 64 bytes, for any table.
+// The processor and the operating system are asked once per process (CPUID
+// and XGETBV) which levels they support. LimitKernelLevel lowers the level
+// for tests and benchmarks; the program itself never calls it.
+//
+// This header holds only declarations and plain data, since the kernels of
+// each level are compiled with that level's instruction set: it must bring no
+// inline function into them.
+#pragma once
+
+#include <cstdint>
+
+enum class KernelLevel : int { kPortable = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3, kAvx512 = 4 };
+
+// "portable", "SSE2", "SSSE3", "AVX2", "AVX-512".
+const char* KernelLevelName(KernelLevel level);
+// The highest level that this processor and operating system support.
+KernelLevel SupportedKernelLevel();
+// The level that plans prepared from now on use: the supported one, or a
+// lower one set by LimitKernelLevel.
+KernelLevel ActiveKernelLevel();
+// Lowers the active level to `level` (a level above the supported one counts
+// as the supported one). For tests and benchmarks; plans already prepared
+// keep their level until prepared again (case_tables.h: LimitCaseKernels).
+void LimitKernelLevel(KernelLevel level);
+
+inline constexpr unsigned kMaxRanges = 5;
+inline constexpr unsigned kMaxRectangles = 24;
+inline constexpr unsigned kMaxGroups = kMaxRectangles / 8;
+
+// Channels of the mixed-case plan: the amount to add to a letter at the start
+// of a word, to a letter inside one, and 0xFF for a letter (0 otherwise).
+inline constexpr unsigned kMixedChannels = 3;
+
+// A table as up to kMaxRectangles disjoint rectangles of cells (high nibble,
+// low nibble), each with one value per channel; cells outside them hold 0.
+// Rectangle k is bit k % 8 of group k / 8: rows[g][h] & columns[g][l] has the
+// bit of the rectangle of group g that holds cell (h, l), if one does. The
+// rectangles' bits are looked up four at a time, in halves: half 2g + q is
+// nibble q of group g's bits (q = 0: bits 0-3). values[c][g][q] maps a half
+// to the value in channel c; since a cell lies in one rectangle at most, at
+// most one bit of a cell's halves is set.
+struct NibbleShape {
+  bool fits;
+  unsigned count;   // rectangles
+  unsigned halves;  // halves in use, 1 to 2 * kMaxGroups
+  alignas(16) unsigned char rows[kMaxGroups][16];
+  alignas(16) unsigned char columns[kMaxGroups][16];
+  alignas(16) unsigned char values[kMixedChannels][kMaxGroups][2][16];
+  // Mixed case: each half's table of both amounts, the one for the start of
+  // a word at the half's value itself, the one inside a word at the value
+  // XOR 15 (none of 0, 1, 2, 4, 8 is another's XOR 15).
+  alignas(16) unsigned char mixed[kMaxGroups][2][16];
+};
+
+// A table as up to kMaxRanges disjoint ranges of bytes first .. first + span,
+// each with one value per channel; bytes outside them hold 0. Each figure is
+// repeated 16 times, ready to be loaded into a vector register.
+struct RangeShape {
+  bool fits;
+  unsigned count;
+  alignas(16) unsigned char first[kMaxRanges][16];
+  alignas(16) unsigned char span[kMaxRanges][16];
+  alignas(16) unsigned char values[kMixedChannels][kMaxRanges][16];
+};
+
+// Upper, lower and toggle case: a byte b becomes map[b], where map[0] is 0
+// (a zero byte stays, whatever the table's entry 0).
+struct TranslatePlan {
+  alignas(64) unsigned char map[256];
+  NibbleShape nibbles;  // channel 0: map[b] - b
+  RangeShape ranges;    // channel 0: map[b] - b
+  KernelLevel level;    // the kernel that runs the plan
+};
+
+// Mixed case: a letter b becomes first[b] after a non-letter (and at the
+// start) and rest[b] after a letter; any other byte stays (first[b] and
+// rest[b] are then b).
+struct MixedPlan {
+  alignas(64) unsigned char first[256];
+  alignas(64) unsigned char rest[256];
+  alignas(64) unsigned char letter[256];  // 0xFF for a letter, else 0
+  NibbleShape nibbles;  // channels: first[b] - b, rest[b] - b, letter[b]
+  RangeShape ranges;    // the same channels
+  KernelLevel level;
+};
+
+// Prepares a plan for `table` at the active level.
+void PrepareTranslate(TranslatePlan& plan, const unsigned char* table);
+// Prepares the mixed-case plan: `classes` marks a letter by any value but 1,
+// as the class table does; `upper` and `lower` are the case tables.
+void PrepareMixed(MixedPlan& plan, const unsigned char* classes, const unsigned char* upper,
+                  const unsigned char* lower);
+// Chooses the plan's kernel again for `level` (or the best one below it that
+// the table's shape allows).
+void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level);
+void ChooseMixedKernel(MixedPlan& plan, KernelLevel level);
+
+// The transforms on `length` bytes at `p`, in place, by the plan's kernel.
+// They read and write only those bytes. Like the kernels below, they realign
+// the stack on 32-bit x86, since the portable kernels may be inlined into
+// them.
+void RunTranslate(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void RunMixed(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+// ROT13 by the active level's kernel.
+void RunRot13(unsigned char* p, std::uint32_t length);
+// The level that RunRot13 uses.
+KernelLevel Rot13KernelLevel();
+
+// The kernels of each level, for the dispatch above. On 32-bit x86 each
+// realigns the stack on entry: Windows calls into a program (window
+// procedures, the entry point) with the stack aligned to 4 bytes only, while
+// the compiler's vector spills assume 16.
+#if defined(__i386__)
+#define CASE_KERNEL_ENTRY [[gnu::force_align_arg_pointer]]
+#else
+#define CASE_KERNEL_ENTRY
+#endif
+
+namespace case_kernels {
+void TranslatePortable(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void MixedPortable(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void Rot13Portable(unsigned char* p, std::uint32_t length);
+#if defined(__i386__) || defined(__x86_64__)
+void TranslateSse2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void MixedSse2(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void Rot13Sse2(unsigned char* p, std::uint32_t length);
+void TranslateSsse3(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void TranslateAvx2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void Rot13Avx2(unsigned char* p, std::uint32_t length);
+void TranslateAvx512(const unsigned char* map, unsigned char* p, std::uint32_t length);
+void MixedAvx512(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+#endif
+}  // namespace case_kernels

@@ -1,0 +1,31 @@
+// The AVX2 kernels: the tables by nibble rectangles, 32 bytes at a time, and
+// 16 at a time for a text of 16 to 31 bytes (case_kernels_simd.h). Compiled
+// with AVX2.
+#if defined(__i386__) || defined(__x86_64__)
+
+#include "core/case_kernels_simd.h"
+
+namespace case_kernels {
+
+CASE_KERNEL_ENTRY void TranslateAvx2(const TranslatePlan& plan, unsigned char* p,
+                                     std::uint32_t length) {
+  if (length < V128::kWidth) return TranslateBytes(plan, p, length);
+  if (length < V256::kWidth) return TranslateByNibbles<V128>(plan.nibbles, p, length);
+  TranslateByNibbles<V256>(plan.nibbles, p, length);
+}
+
+CASE_KERNEL_ENTRY void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
+  if (length < V256::kWidth) return MixedByNibbles<V128>(plan, p, length);
+  MixedByNibbles<V256>(plan, p, length);
+}
+
+CASE_KERNEL_ENTRY void Rot13Avx2(unsigned char* p, std::uint32_t length) {
+  if (length < V128::kWidth) return Rot13Bytes(p, length);
+  if (length < V256::kWidth) return Rot13Vectors<V128>(p, length);
+  Rot13Vectors<V256>(p, length);
+}
+
+}  // namespace case_kernels
+
+#endif

@@ -1,0 +1,22 @@
+// The SSSE3 kernels: the tables by nibble rectangles, 16 bytes at a time
+// (case_kernels_simd.h). Compiled with SSSE3.
+#if defined(__i386__) || defined(__x86_64__)
+
+#include "core/case_kernels_simd.h"
+
+namespace case_kernels {
+
+CASE_KERNEL_ENTRY void TranslateSsse3(const TranslatePlan& plan, unsigned char* p,
+                                      std::uint32_t length) {
+  if (length < V128::kWidth) return TranslateBytes(plan, p, length);
+  TranslateByNibbles<V128>(plan.nibbles, p, length);
+}
+
+CASE_KERNEL_ENTRY void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
+  MixedByNibbles<V128>(plan, p, length);
+}
+
+}  // namespace case_kernels
+
+#endif

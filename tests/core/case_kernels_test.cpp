@@ -1,0 +1,617 @@
+// The transforms' kernels against the plain loops over the tables, byte for
+// byte, at every level that this processor supports (a level it lacks is
+// reported as skipped): every length from 0 to 600 at every start from 0 to
+// 63 bytes past a 64-byte boundary and a few lengths past 1 MiB, on random
+// and text-like bytes with zero bytes among them, with the tables of the code
+// pages, random tables and tables built to fail each kernel's shape check.
+//
+// Each text lies at the very end of a block of its own, so that a read or a
+// write past its last character leaves the block (which AddressSanitizer
+// reports); the bytes before it are checked to stay as they were.
+#include "core/case_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/byte_string.h"
+#include "core/case_tables.h"
+
+#if defined(CASEBENCH_STANDIN)
+#include "platform/codepage.h"
+#endif
+#if defined(_WIN32)
+#include "platform/win32.h"
+#endif
+
+namespace {
+
+// --- the plain loops, as the transforms are defined ------------------------
+
+void PlainTranslate(unsigned char* p, std::uint32_t length, const unsigned char* table) {
+  for (std::uint32_t i = 0; i < length; ++i) {
+    if (p[i] != 0) p[i] = table[p[i]];
+  }
+}
+
+void PlainMixed(unsigned char* p, std::uint32_t length, const unsigned char* classes,
+                const unsigned char* upper, const unsigned char* lower) {
+  bool inWord = false;
+  for (std::uint32_t i = 0; i < length; ++i) {
+    unsigned char b = p[i];
+    if (classes[b] == 1) {
+      inWord = false;
+    } else if (!inWord) {
+      p[i] = upper[b];
+      inWord = true;
+    } else {
+      p[i] = lower[b];
+    }
+  }
+}
+
+void PlainRot13(unsigned char* p, std::uint32_t length) {
+  for (std::uint32_t i = 0; i < length; ++i) {
+    unsigned char b = p[i];
+    if (b >= 'A' && b <= 'Z') p[i] = static_cast<unsigned char>((b - 'A' + 13) % 26 + 'A');
+    if (b >= 'a' && b <= 'z') p[i] = static_cast<unsigned char>((b - 'a' + 13) % 26 + 'a');
+  }
+}
+
+// --- tables ------------------------------------------------------------------
+
+using Table = std::vector<unsigned char>;
+
+// The four tables of one code page, or of another source.
+struct TableSet {
+  std::string name;
+  Table upper, lower, toggle, classes;
+};
+
+Table Identity() {
+  Table t(256);
+  for (unsigned b = 0; b < 256; ++b) t[b] = static_cast<unsigned char>(b);
+  t[0] = 1;
+  return t;
+}
+
+// The tables that the program builds now, from the platform.
+TableSet BuiltTables(const std::string& name) {
+  BuildCaseTables();
+  TableSet set{name, Table(upperTable.Bytes(), upperTable.Bytes() + 256),
+               Table(lowerTable.Bytes(), lowerTable.Bytes() + 256),
+               Table(toggleTable.Bytes(), toggleTable.Bytes() + 256),
+               Table(classTable.Bytes(), classTable.Bytes() + 256)};
+  ReleaseCaseTables();
+  return set;
+}
+
+std::vector<TableSet> CodePageTables() {
+  std::vector<TableSet> sets;
+#if defined(CASEBENCH_STANDIN)
+  // Every code page of the stand-in, by the rules of the tables.
+  for (int i = 0; i < kCodePageDataCount; ++i) {
+    const CodePageData& data = kCodePageData[i];
+    TableSet set{"code page " + std::to_string(data.codePage), Identity(), Identity(), Identity(),
+                 Table(256, 1)};
+    for (unsigned c = 1; c < 256; ++c) {
+      set.upper[c] = data.upper[c];
+      set.lower[c] = data.lower[c];
+      if (data.kind[c] & kCharAlpha) {
+        set.classes[c] = 2;
+        if (data.kind[c] & kCharUpper) {
+          set.toggle[c] = data.lower[c];
+        } else if (data.kind[c] & kCharLower) {
+          set.toggle[c] = data.upper[c];
+        }
+      }
+    }
+    sets.push_back(set);
+  }
+#endif
+  // And the system's own, as the platform gives it.
+  sets.push_back(BuiltTables("the system's code page"));
+  return sets;
+}
+
+std::mt19937& Random() {
+  static std::mt19937 random(20261226u);
+  return random;
+}
+
+Table RandomTable() {
+  Table t(256);
+  for (auto& b : t) b = static_cast<unsigned char>(Random()());
+  return t;
+}
+
+// Byte b moves by delta(b).
+template <class Delta>
+Table Moved(Delta delta) {
+  Table t(256);
+  for (unsigned b = 0; b < 256; ++b) t[b] = static_cast<unsigned char>(b + delta(b));
+  return t;
+}
+
+// `count` (up to 25) bytes apart from each other, each moved by an amount of
+// its own: `count` rectangles and `count` ranges.
+Table SeparateCells(unsigned count) {
+  return Moved([count](unsigned b) { return b % 10 == 1 && b / 10 < count ? 1 + b / 10 : 0u; });
+}
+
+struct ShapedTable {
+  const char* name;
+  Table table;
+  bool fitsNibbles, fitsRanges;
+};
+
+std::vector<ShapedTable> ShapedTables() {
+  return {
+      {"random", RandomTable(), false, false},
+      // Every byte with an even low nibble from 0x20 on: one rectangle, 112
+      // ranges.
+      {"one rectangle, many ranges",
+       Moved([](unsigned b) { return b >= 0x20 && b % 2 == 0 ? 0x35u : 0u; }), true, false},
+      {"4 rectangles (one half)", SeparateCells(4), true, true},
+      {"5 rectangles (two halves)", SeparateCells(5), true, true},
+      {"8 rectangles (one group)", SeparateCells(8), true, false},
+      {"9 rectangles (three halves)", SeparateCells(9), true, false},
+      {"13 rectangles (four halves)", SeparateCells(13), true, false},
+      {"17 rectangles (five halves)", SeparateCells(17), true, false},
+      {"21 rectangles (six halves)", SeparateCells(21), true, false},
+      {"24 rectangles", SeparateCells(kMaxRectangles), true, false},
+      {"one rectangle more", SeparateCells(kMaxRectangles + 1), false, false},
+      {"as many ranges as SSE2 takes", SeparateCells(kMaxRanges), true, true},
+      {"one range more", SeparateCells(kMaxRanges + 1), true, false},
+      // Ranges that cross rows, with amounts that wrap past 255.
+      {"ranges across rows", Moved([](unsigned b) {
+         return b >= 0x13 && b < 0x47 ? 0xF0u : b >= 0x90 && b < 0xFF ? 0x71u : 0u;
+       }),
+       true, true},
+      {"identity", Moved([](unsigned) { return 0u; }), true, true},
+      {"every byte to 0", Table(256, 0), false, false},
+  };
+}
+
+// --- texts -------------------------------------------------------------------
+
+// A text in a block of its own that ends with the text's last character,
+// starting `offset` bytes past a 64-byte boundary; the bytes before it are
+// filled with a pattern that must stay.
+class Block {
+ public:
+  Block(const unsigned char* text, std::uint32_t length, unsigned offset)
+      : size_(offset + length),
+        base_(static_cast<unsigned char*>(::operator new(size_, std::align_val_t{64}))),
+        offset_(offset) {
+    for (unsigned i = 0; i < offset; ++i) base_[i] = static_cast<unsigned char>(0xA5 ^ i);
+    if (length) std::memcpy(base_ + offset, text, length);
+  }
+  ~Block() { ::operator delete(base_, std::align_val_t{64}); }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+
+  unsigned char* Text() { return base_ + offset_; }
+  bool BeforeIntact() const {
+    for (unsigned i = 0; i < offset_; ++i) {
+      if (base_[i] != static_cast<unsigned char>(0xA5 ^ i)) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::size_t size_;
+  unsigned char* base_;
+  unsigned offset_;
+};
+
+// Uniformly random bytes (zero among them), and text: letters of both cases,
+// accented letters, digits, spaces and punctuation, with a zero byte now and
+// then.
+std::vector<unsigned char> RandomBytes(std::size_t length) {
+  std::vector<unsigned char> bytes(length);
+  for (auto& b : bytes) b = static_cast<unsigned char>(Random()());
+  return bytes;
+}
+
+std::vector<unsigned char> TextBytes(std::size_t length) {
+  static const std::string kPieces =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+      "\xE0\xE9\xF6\xFC\xDF\xFF\xC4\xC9\xD6\xDC\x8A\x9A\x9F\xB5\xAA"
+      "  ,.'0123456789-";
+  std::vector<unsigned char> bytes(length);
+  for (auto& b : bytes) {
+    unsigned pick = Random()() % 1000;
+    b = pick < 8 ? 0 : static_cast<unsigned char>(kPieces[pick % kPieces.size()]);
+  }
+  return bytes;
+}
+
+struct Pools {
+  std::vector<unsigned char> random = RandomBytes(4096);
+  std::vector<unsigned char> text = TextBytes(4096);
+};
+const Pools& TextPools() {
+  static const Pools pools;
+  return pools;
+}
+
+// --- the transforms under test -----------------------------------------------
+
+// One transform: the kernel's run on a block's text and the plain loop's on a
+// copy of it.
+struct Transform {
+  std::string name;
+  std::function<void(unsigned char*, std::uint32_t)> kernel;
+  std::function<void(unsigned char*, std::uint32_t)> plain;
+};
+
+std::string Hex(const unsigned char* p, std::uint32_t length) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string s;
+  for (std::uint32_t i = 0; i < length && i < 80; ++i) {
+    s += kDigits[p[i] >> 4];
+    s += kDigits[p[i] & 15];
+    s += ' ';
+  }
+  return s;
+}
+
+// The kernel and the plain loop on `length` bytes of `source` at `offset`;
+// true when they agree.
+bool Agree(const Transform& transform, const unsigned char* source, std::uint32_t length,
+           unsigned offset, std::string& why) {
+  std::vector<unsigned char> expected(source, source + length);
+  transform.plain(expected.data(), length);
+  Block block(source, length, offset);
+  transform.kernel(block.Text(), length);
+  if (!block.BeforeIntact()) {
+    why = "a byte before the text changed";
+    return false;
+  }
+  if (length && std::memcmp(block.Text(), expected.data(), length) != 0) {
+    std::uint32_t at = static_cast<std::uint32_t>(
+        std::mismatch(expected.begin(), expected.end(), block.Text()).first - expected.begin());
+    why = "first difference at byte " + std::to_string(at) + "\n  input:  " +
+          Hex(source + at, length - at) + "\n  kernel: " + Hex(block.Text() + at, length - at) +
+          "\n  plain:  " + Hex(expected.data() + at, length - at);
+    return false;
+  }
+  return true;
+}
+
+// Lengths 0 to `maxLength` at starts 0 to `maxOffset`, on both pools (each
+// text taken from a place of the pool that moves with the length).
+void CheckAll(const Transform& transform, std::uint32_t maxLength, unsigned maxOffset) {
+  const Pools& pools = TextPools();
+  for (const auto* pool : {&pools.random, &pools.text}) {
+    for (std::uint32_t length = 0; length <= maxLength; ++length) {
+      for (unsigned offset = 0; offset <= maxOffset; ++offset) {
+        const unsigned char* source = pool->data() + (length * 7 + offset * 13) % (4096 - 601);
+        std::string why;
+        if (!Agree(transform, source, length, offset, why)) {
+          ADD_FAILURE() << transform.name << ", " << (pool == &pools.random ? "random" : "text")
+                        << " bytes, length " << length << ", offset " << offset << ": " << why;
+          return;
+        }
+      }
+    }
+  }
+}
+
+// A few texts past 1 MiB.
+void CheckLong(const Transform& transform) {
+  for (std::uint32_t length : {(1u << 20) + 1, (1u << 20) + 63, (1u << 20) + 100}) {
+    for (bool text : {false, true}) {
+      std::vector<unsigned char> source = text ? TextBytes(length) : RandomBytes(length);
+      std::string why;
+      EXPECT_TRUE(Agree(transform, source.data(), length, length % 64, why))
+          << transform.name << ", length " << length << ": " << why;
+    }
+  }
+}
+
+Transform TranslateTransform(const std::string& name, const Table& table, KernelLevel level,
+                             KernelLevel* used) {
+  auto plan = std::make_shared<TranslatePlan>();
+  PrepareTranslate(*plan, table.data());
+  ChooseTranslateKernel(*plan, level);
+  if (used) *used = plan->level;
+  return {name + " at " + KernelLevelName(plan->level),
+          [plan](unsigned char* p, std::uint32_t n) { RunTranslate(*plan, p, n); },
+          [table](unsigned char* p, std::uint32_t n) { PlainTranslate(p, n, table.data()); }};
+}
+
+Transform MixedTransform(const std::string& name, const TableSet& set, KernelLevel level,
+                         KernelLevel* used) {
+  auto plan = std::make_shared<MixedPlan>();
+  PrepareMixed(*plan, set.classes.data(), set.upper.data(), set.lower.data());
+  ChooseMixedKernel(*plan, level);
+  if (used) *used = plan->level;
+  return {name + " at " + KernelLevelName(plan->level),
+          [plan](unsigned char* p, std::uint32_t n) { RunMixed(*plan, p, n); },
+          [set](unsigned char* p, std::uint32_t n) {
+            PlainMixed(p, n, set.classes.data(), set.upper.data(), set.lower.data());
+          }};
+}
+
+// --- the tests, one set per level --------------------------------------------
+
+class CaseKernelsTest : public ::testing::TestWithParam<KernelLevel> {
+ protected:
+  void SetUp() override {
+    level_ = GetParam();
+    if (level_ > SupportedKernelLevel()) {
+      GTEST_SKIP() << "this processor (or its operating system) lacks " << KernelLevelName(level_)
+                   << "; its kernels were built but are not run here";
+    }
+  }
+  void TearDown() override { LimitCaseKernels(KernelLevel::kAvx512); }
+  KernelLevel level_ = KernelLevel::kPortable;
+};
+
+TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
+  std::vector<TableSet> sets = CodePageTables();
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const TableSet& set = sets[i];
+    // Every length and start for the first code page; for the others, the
+    // short texts at a few starts (the same kernels on other tables).
+    // Every code page's tables have the nibble kernels' shape, so that the
+    // SSSE3 and AVX2 levels run them all.
+    for (const Table* table : {&set.upper, &set.lower, &set.toggle}) {
+      TranslatePlan plan;
+      PrepareTranslate(plan, table->data());
+      EXPECT_TRUE(plan.nibbles.fits) << set.name;
+    }
+    MixedPlan mixed;
+    PrepareMixed(mixed, set.classes.data(), set.upper.data(), set.lower.data());
+    EXPECT_TRUE(mixed.nibbles.fits) << set.name;
+
+    std::uint32_t maxLength = i == 0 ? 600 : 200;
+    unsigned maxOffset = i == 0 ? 63 : 3;
+    for (const auto& [name, table] : {std::pair{"upper", &set.upper}, {"lower", &set.lower},
+                                      {"toggle", &set.toggle}}) {
+      CheckAll(TranslateTransform(set.name + ", " + name, *table, level_, nullptr), maxLength,
+               maxOffset);
+    }
+    CheckAll(MixedTransform(set.name + ", mixed", set, level_, nullptr), maxLength, maxOffset);
+  }
+}
+
+TEST_P(CaseKernelsTest, Rot13GivesThePlainLoopsBytes) {
+  LimitKernelLevel(level_);
+  Transform rot13{std::string("ROT13 at ") + KernelLevelName(Rot13KernelLevel()), RunRot13,
+                  PlainRot13};
+  EXPECT_LE(Rot13KernelLevel(), level_);
+  CheckAll(rot13, 600, 63);
+  CheckLong(rot13);
+}
+
+TEST_P(CaseKernelsTest, TextsPastOneMebibyte) {
+  TableSet set = CodePageTables().front();
+  CheckLong(TranslateTransform("upper", set.upper, level_, nullptr));
+  CheckLong(TranslateTransform("toggle", set.toggle, level_, nullptr));
+  CheckLong(MixedTransform("mixed", set, level_, nullptr));
+}
+
+// Tables of every shape, for the table transforms and as the case tables of
+// mixed case; a table that fails a kernel's shape check goes to the next
+// kernel down, and gives the same bytes there.
+TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
+  for (const ShapedTable& shaped : ShapedTables()) {
+    TranslatePlan plan;
+    PrepareTranslate(plan, shaped.table.data());
+    EXPECT_EQ(plan.nibbles.fits, shaped.fitsNibbles) << shaped.name;
+    EXPECT_EQ(plan.ranges.fits, shaped.fitsRanges) << shaped.name;
+    KernelLevel used;
+    Transform transform = TranslateTransform(shaped.name, shaped.table, level_, &used);
+    EXPECT_LE(used, level_) << shaped.name;
+    // The level asked for, unless the table lacks its shape.
+    bool fits = level_ == KernelLevel::kAvx512 || level_ == KernelLevel::kPortable ||
+                ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3)
+                     ? shaped.fitsNibbles
+                     : shaped.fitsRanges);
+    EXPECT_EQ(used == level_, fits) << shaped.name;
+    CheckAll(transform, 300, 7);
+  }
+  // Mixed case with random class tables (1 marks a non-letter, any other
+  // value a letter) and shaped case tables.
+  std::vector<ShapedTable> shaped = ShapedTables();
+  for (std::size_t i = 0; i < shaped.size(); ++i) {
+    Table classes(256);
+    for (auto& c : classes) c = Random()() % 3 == 0 ? 1 : static_cast<unsigned char>(Random()());
+    TableSet set{std::string("mixed with ") + shaped[i].name, shaped[i].table,
+                 shaped[(i + 1) % shaped.size()].table, {}, classes};
+    CheckAll(MixedTransform(set.name, set, level_, nullptr), 300, 7);
+  }
+  // Class tables of a few letters, each moved by amounts of its own, so that
+  // each is a rectangle: the nibble kernels with every number of halves, and
+  // past the largest number of rectangles.
+  for (unsigned letters : {1u, 3u, 6u, 10u, 14u, 18u, 22u, 24u, 25u, 40u}) {
+    TableSet set{"mixed, " + std::to_string(letters) + " letters", Identity(), Identity(), {},
+                 Table(256, 1)};
+    for (unsigned k = 0; k < letters; ++k) {
+      unsigned b = (k * 37 + 65) & 0xFF;
+      set.classes[b] = static_cast<unsigned char>(2 + k);
+      set.upper[b] = static_cast<unsigned char>(b - 1 - k % 5);
+      set.lower[b] = static_cast<unsigned char>(b + 1 + k / 5);
+    }
+    MixedPlan plan;
+    PrepareMixed(plan, set.classes.data(), set.upper.data(), set.lower.data());
+    EXPECT_EQ(plan.nibbles.fits, letters <= kMaxRectangles) << set.name;
+    if (plan.nibbles.fits) {
+      EXPECT_EQ(plan.nibbles.count, letters) << set.name;
+    }
+    EXPECT_EQ(plan.ranges.fits, letters <= kMaxRanges) << set.name;
+    CheckAll(MixedTransform(set.name, set, level_, nullptr), 300, 7);
+  }
+}
+
+// The transforms themselves, on the tables the platform builds, at the level
+// set for them.
+TEST_P(CaseKernelsTest, TransformsRunAtTheLevelSet) {
+  BuildCaseTables();
+  LimitCaseKernels(level_);
+  CaseKernelLevels levels = CaseTransformLevels();
+  for (KernelLevel used : {levels.upper, levels.lower, levels.toggle, levels.mixed, levels.rot13})
+    EXPECT_LE(used, level_);
+  std::vector<unsigned char> source = TextBytes(1000);
+  ByteString text(reinterpret_cast<const char*>(source.data()), 1000);
+  Table upper(upperTable.Bytes(), upperTable.Bytes() + 256);
+  mUCASER(text);
+  PlainTranslate(source.data(), 1000, upper.data());
+  EXPECT_EQ(std::memcmp(text.Bytes(), source.data(), 1000), 0);
+  ReleaseCaseTables();
+}
+
+#if defined(_WIN32)
+// Windows calls into a program (window procedures, the entry point) with the
+// stack aligned to 4 bytes only, while the compiler's vector spills assume
+// 16. The kernels, run from a window procedure and from a call whose stack
+// is moved off 16 bytes on purpose, must give the same bytes as from here.
+
+// The plans of every supported level and texts to run them on; each run
+// rewrites its own copy of the text.
+struct AlignmentRuns {
+  std::vector<std::shared_ptr<TranslatePlan>> translate;
+  std::vector<std::shared_ptr<MixedPlan>> mixed;
+  std::vector<KernelLevel> rot13;
+  std::vector<std::vector<unsigned char>> texts;  // one per run, in the order of RunAll
+};
+
+// The runs, one after the other; nothing here but the calls.
+extern "C" void RunAll(void* context) {
+  auto* runs = static_cast<AlignmentRuns*>(context);
+  std::size_t t = 0;
+  for (const auto& plan : runs->translate) {
+    auto& text = runs->texts[t++];
+    RunTranslate(*plan, text.data(), static_cast<std::uint32_t>(text.size()));
+  }
+  for (const auto& plan : runs->mixed) {
+    auto& text = runs->texts[t++];
+    RunMixed(*plan, text.data(), static_cast<std::uint32_t>(text.size()));
+  }
+  for (KernelLevel level : runs->rot13) {
+    LimitKernelLevel(level);
+    auto& text = runs->texts[t++];
+    RunRot13(text.data(), static_cast<std::uint32_t>(text.size()));
+  }
+  LimitKernelLevel(KernelLevel::kAvx512);
+}
+
+#if defined(__i386__)
+// Calls function(argument) with the stack pointer `skew` bytes short of a
+// 16-byte boundary at the call.
+extern "C" void SkewedCall(void (*function)(void*), void* argument, unsigned skew);
+asm(R"(
+  .text
+  .globl _SkewedCall
+_SkewedCall:
+  push %ebp
+  mov %esp, %ebp
+  mov 8(%ebp), %eax
+  mov 12(%ebp), %edx
+  mov 16(%ebp), %ecx
+  and $-16, %esp
+  sub %ecx, %esp
+  sub $12, %esp
+  push %edx
+  call *%eax
+  mov %ebp, %esp
+  pop %ebp
+  ret
+)");
+#endif
+
+class KernelAlignmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TableSet set = CodePageTables().back();
+    const Pools& pools = TextPools();
+    std::vector<unsigned char> text(pools.text.begin(), pools.text.begin() + 1000);
+    for (int level = 0; level <= static_cast<int>(SupportedKernelLevel()); ++level) {
+      auto k = static_cast<KernelLevel>(level);
+      auto plan = std::make_shared<TranslatePlan>();
+      PrepareTranslate(*plan, set.toggle.data());
+      ChooseTranslateKernel(*plan, k);
+      runs_.translate.push_back(plan);
+      auto mixed = std::make_shared<MixedPlan>();
+      PrepareMixed(*mixed, set.classes.data(), set.upper.data(), set.lower.data());
+      ChooseMixedKernel(*mixed, k);
+      runs_.mixed.push_back(mixed);
+      runs_.rot13.push_back(k);
+    }
+    std::vector<unsigned char> toggled = text, mixed = text, rotated = text;
+    PlainTranslate(toggled.data(), 1000, set.toggle.data());
+    PlainMixed(mixed.data(), 1000, set.classes.data(), set.upper.data(), set.lower.data());
+    PlainRot13(rotated.data(), 1000);
+    for (const auto* expected : {&toggled, &mixed, &rotated}) {
+      for (std::size_t i = 0; i < runs_.rot13.size(); ++i) {
+        runs_.texts.push_back(text);
+        expected_.push_back(*expected);
+      }
+    }
+  }
+  void ExpectAllGiveThePlainLoopsBytes(const char* how) {
+    for (std::size_t i = 0; i < expected_.size(); ++i)
+      EXPECT_TRUE(runs_.texts[i] == expected_[i]) << how << ", run " << i;
+  }
+  AlignmentRuns runs_;
+  std::vector<std::vector<unsigned char>> expected_;
+};
+
+#if defined(__i386__)
+TEST_F(KernelAlignmentTest, KernelsCalledWithTheStackOffSixteenBytes) {
+  for (unsigned skew : {4u, 8u, 12u}) {
+    AlignmentRuns fresh = runs_;
+    SkewedCall(RunAll, &fresh, skew);
+    for (std::size_t i = 0; i < expected_.size(); ++i)
+      EXPECT_TRUE(fresh.texts[i] == expected_[i]) << "skew " << skew << ", run " << i;
+  }
+}
+#endif
+
+LRESULT CALLBACK KernelWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    RunAll(reinterpret_cast<void*>(lParam));
+    return 1;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(KernelAlignmentTest, KernelsCalledFromAWindowProcedure) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = KernelWindowProcedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "CaseKernelsTestWindow";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "CaseKernelsTestWindow", "", 0, 0, 0, 10, 10, nullptr,
+                                nullptr, windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SendMessageA(window, WM_APP, 0, reinterpret_cast<LPARAM>(&runs_)), 1);
+  DestroyWindow(window);
+  UnregisterClassA("CaseKernelsTestWindow", windowClass.hInstance);
+  ExpectAllGiveThePlainLoopsBytes("from a window procedure");
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Levels, CaseKernelsTest,
+                         ::testing::Values(KernelLevel::kPortable, KernelLevel::kSse2,
+                                           KernelLevel::kSsse3, KernelLevel::kAvx2,
+                                           KernelLevel::kAvx512),
+                         [](const ::testing::TestParamInfo<KernelLevel>& info) {
+                           std::string name = KernelLevelName(info.param);
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
+
+}  // namespace
