@@ -92,7 +92,14 @@ CASE_KERNEL_ENTRY void MixedAvx512(const MixedPlan& plan, unsigned char* p,
     _mm512_mask_storeu_epi8(p, head, step(_mm512_maskz_loadu_epi8(head, p)));
     before = _mm512_set1_epi8(mark);
   }
+  // 32-bit code has 8 vector registers, so the three tables are read from
+  // the stack in the loop; unrolled four times there, it ran 64 KiB in 0.89
+  // to 0.94 of the time it took unrolled twice.
+#if defined(__i386__)
+#pragma GCC unroll 4
+#else
 #pragma GCC unroll 2
+#endif
   for (; i + kWidth <= length; i += kWidth) _mm512_storeu_si512(p + i, step(_mm512_loadu_si512(p + i)));
   if (i < length) {
     __mmask64 tail = FirstBytes(length - i);

@@ -41,6 +41,21 @@ using Clock = std::chrono::steady_clock;
 // Keeps the compiler from dropping or merging the work of a repetition.
 inline void Barrier(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
 
+// The processor's own copy (rep movsb): the same instruction in both builds,
+// where memcpy is each C library's own (glibc's, or msvcrt's under Wine, about
+// twice as slow on 64 KiB), so that the two builds' ratios can also be taken
+// over one and the same copy. It copies between two blocks of its own that
+// start on a 64-byte boundary, since its speed depends on where source and
+// destination lie, and where the strings lie differs between the builds.
+// Other processors have no such instruction; there the row is memcpy again.
+inline void CopyBytes(unsigned char* to, const unsigned char* from, std::size_t count) {
+#if defined(__i386__) || defined(__x86_64__)
+  asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
+#else
+  std::memcpy(to, from, count);
+#endif
+}
+
 struct Item {
   std::string table;  // which table it is shown in
   std::string row, column;
@@ -137,6 +152,11 @@ int main(int argc, char** argv) {
     strings.push_back(std::make_unique<ByteString>(bytes));
     return strings.back().get();
   };
+  // The blocks of the copy by rep movsb.
+  struct alignas(64) Block {
+    unsigned char bytes[64];
+  };
+  std::vector<std::unique_ptr<Block[]>> blocks;
   const unsigned char* upper = upperTable.Bytes();
 
   struct Text {
@@ -154,6 +174,14 @@ int main(int argc, char** argv) {
     items.push_back({text.name, "memcpy", "", nullptr, [input, copy] {
                        std::memcpy(copy->Bytes(), input->Bytes(), input->Length());
                        Barrier(copy->Bytes());
+                     }, bytes});
+    blocks.push_back(std::make_unique<Block[]>(2 * (bytes + 63) / 64));
+    unsigned char* from = blocks.back()[0].bytes;
+    unsigned char* to = from + (bytes + 63) / 64 * 64;
+    std::memcpy(from, text.bytes.data(), bytes);
+    items.push_back({text.name, "rep movsb", "", nullptr, [from, to, bytes] {
+                       CopyBytes(to, from, bytes);
+                       Barrier(to);
                      }, bytes});
     ByteString* loop = string(text.bytes);
     items.push_back({text.name, "table loop", "", nullptr, [loop, upper] {
@@ -214,25 +242,26 @@ int main(int argc, char** argv) {
     return nullptr;
   };
   std::printf("\nThroughput of each transform over that of memcpy (x memcpy), of the obvious\n"
-              "table loop (x loop) and of the portable kernel (x portable); fastest of %d\n"
-              "rounds.\n",
+              "table loop (x loop), of the portable kernel (x portable) and of the\n"
+              "processor's own copy, rep movsb (x movsb); fastest of %d rounds.\n",
               rounds);
   for (const Text& text : texts) {
     const Item* memcpyItem = find(text.name, "memcpy", "");
+    const Item* movsbItem = find(text.name, "rep movsb", "");
     const Item* loopItem = find(text.name, "table loop", "");
-    std::printf("\n%s: memcpy %.1f ns, table loop %.1f ns\n", text.name.c_str(), memcpyItem->best,
-                loopItem->best);
-    std::printf("  %-9s %-9s %10s %10s %10s %10s\n", "", "level", "ns", "x memcpy", "x loop",
-                "x portable");
+    std::printf("\n%s: memcpy %.1f ns, rep movsb %.1f ns, table loop %.1f ns\n",
+                text.name.c_str(), memcpyItem->best, movsbItem->best, loopItem->best);
+    std::printf("  %-9s %-9s %10s %10s %10s %10s %10s\n", "", "level", "ns", "x memcpy", "x loop",
+                "x portable", "x movsb");
     for (int level = 0; level <= static_cast<int>(top); ++level) {
       auto k = static_cast<KernelLevel>(level);
       LimitCaseKernels(k);
       for (const Operation& op : kOperations) {
         const Item* item = find(text.name, op.name, KernelLevelName(k));
         const Item* portable = find(text.name, op.name, "portable");
-        std::printf("  %-9s %-9s %10.1f %10.3f %10.2f %10.2f\n", op.name, LevelOf(op), item->best,
-                    memcpyItem->best / item->best, loopItem->best / item->best,
-                    portable->best / item->best);
+        std::printf("  %-9s %-9s %10.1f %10.3f %10.2f %10.2f %10.3f\n", op.name, LevelOf(op),
+                    item->best, memcpyItem->best / item->best, loopItem->best / item->best,
+                    portable->best / item->best, movsbItem->best / item->best);
       }
     }
   }
