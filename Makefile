@@ -62,7 +62,15 @@ bench:
 	  localedef -i en_US -f ISO-8859-1 $(BENCH_LOCALES)/en_US.ISO-8859-1 >/dev/null 2>&1; } || true
 	@LOCPATH=$(CURDIR)/$(BENCH_LOCALES) taskset -c $(BENCH_CPU) build/bench/perf/transforms_bench $(BENCH_ARGS)
 
-.PHONY: windows test-windows run-windows
+# The mutation run (tools/mutate.py): one small change at a time to the
+# sources, each built and put to the unit tests in build/mutate; the changes
+# that no test notices are listed. A full run is long: MUTATE_ARGS choose a
+# part, for instance MUTATE_ARGS='--file edit.cpp --sample 50'.
+MUTATE_JOBS ?= 6
+mutate: bootstrap
+	@python3 tools/mutate.py -j $(MUTATE_JOBS) $(MUTATE_ARGS)
+
+.PHONY: mutate windows test-windows run-windows
 
 # The 32-bit Windows program, optimised: build/windows-release/casebench.exe.
 windows:
