@@ -275,8 +275,8 @@ def find_sites(path, text):
     for m in CONSTANT.finditer(text):
         if not is_code(m.start(), m.end()):
             continue
-        # Array sizes and bit widths are left alone: they change only layout.
-        if text[m.end():m.end() + 1] == "]":
+        # Array sizes are left alone: they change only room, not behaviour.
+        if text[m.start() - 1:m.start()] == "[" and text[m.end():m.end() + 1] == "]":
             continue
         value = int(m.group(1))
         new = {0: "1", 1: "0"}.get(value, str(value + 1))

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/win32.h"
 #include "tests/support/window_test_support.h"
@@ -254,59 +256,99 @@ TEST_F(DialogManagerTest, EscapeSendsTheCancelCommand) {
   ExpectSequence({
       {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)},
   });
-}
-
-TEST_F(DialogManagerTest, EnterWithoutDefaultButtonSendsIdOk) {
-  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
-  Populate();
-  ShowAndSettle();
-  // Wine: the default id of a dialog is IDOK until DM_SETDEFID.
-  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+  // Wine sends it even while the Cancel button is disabled.
+  EnableWindow(exitButton, FALSE);
   MessageLog().clear();
-  SetFocus(check);
-  MessageLog().clear();
-  PostKey(check, WM_KEYDOWN, VK_RETURN);
-  PumpDialog(dialog);
-  // No control has id IDOK, so the command carries no window.
+  EXPECT_TRUE(IsDialogMessageA(dialog, &msg));
   ExpectSequence({
-      {"dialog", DM_GETDEFID},
-      {"dialog", WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
+      {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)},
   });
 }
 
-TEST_F(DialogManagerTest, EnterPressesAPushButtonThatTheKeyboardFocusedAndTheDefaultOtherwise) {
+TEST_F(DialogManagerTest, CloseIsRefusedWhileTheCancelButtonIsDisabled) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
   ShowAndSettle();
-  // Given the focus directly, a push button does not become the default
-  // (Wine sends IDOK) ...
-  SetFocus(button);
+  EnableWindow(exitButton, FALSE);
   MessageLog().clear();
-  PostKey(button, WM_KEYDOWN, VK_RETURN);
+  PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
   PumpDialog(dialog);
   ExpectSequence({
-      {"dialog", DM_GETDEFID},
-      {"dialog", WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
+      {"dialog", WM_SYSCOMMAND, static_cast<WPARAM>(SC_CLOSE), std::nullopt, kPosted},
+      {"dialog", WM_CLOSE, std::nullopt, std::nullopt, kSent},
   });
-  // ... reached by Tab, it does.
-  SetFocus(check);
-  PostKey(check, WM_KEYDOWN, VK_TAB);
-  PumpDialog(dialog);
-  ASSERT_EQ(GetFocus(), exitButton);
+  EXPECT_TRUE(IsWindow(dialog));
+  // Enabled again, the same close goes through.
+  EnableWindow(exitButton, TRUE);
   MessageLog().clear();
-  PostKey(exitButton, WM_KEYDOWN, VK_RETURN);
-  PumpDialog(dialog);
-  ExpectSequence({{"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)}});
-  // With a default id set, Enter on a control that is no push button uses it.
-  SendMessageA(dialog, DM_SETDEFID, 110, 0);
-  SetFocus(check);
-  MessageLog().clear();
-  PostKey(check, WM_KEYDOWN, VK_RETURN);
+  SendMessageA(dialog, WM_CLOSE, 0, 0);
   PumpDialog(dialog);
   ExpectSequence({
-      {"dialog", DM_GETDEFID},
-      {"dialog", WM_COMMAND, MAKEWPARAM(110, BN_CLICKED), AsParam(button)},
+      {"dialog", WM_CLOSE, std::nullopt, std::nullopt, kSent},
+      {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton), kPosted},
   });
+}
+
+// Which command Enter sends, by how the focus got where it is, as Wine
+// showed. A focused push button is the default only when the dialog manager
+// put the focus there (Tab), not when it was given directly; otherwise the
+// dialog is asked for its default id, IDOK until DM_SETDEFID; and a disabled
+// default button makes Enter send nothing.
+TEST_F(DialogManagerTest, EnterSendsTheCommandOfTheDefaultThatTheFocusLeaves) {
+  struct Case {
+    const char* how;
+    std::function<HWND()> arrange;  // puts the focus; answers where it is
+    bool asksDefault;
+    int command;                // 0: no command at all
+    std::function<HWND()> by;   // the control the command names
+  };
+  auto none = [] { return HWND{nullptr}; };
+  const Case cases[] = {
+      {"no default id, a check box focused directly",
+       [this] { SetFocus(check); return check; }, true, IDOK, none},
+      {"no default id, a push button focused directly",
+       [this] { SetFocus(button); return button; }, true, IDOK, none},
+      {"a push button reached by Tab",
+       [this] {
+         SetFocus(check);
+         PostKey(check, WM_KEYDOWN, VK_TAB);
+         PumpDialog(dialog);
+         EXPECT_EQ(GetFocus(), exitButton);
+         return exitButton;
+       },
+       false, IDCANCEL, [this] { return exitButton; }},
+      {"default id set, a check box focused directly",
+       [this] {
+         SendMessageA(dialog, DM_SETDEFID, 110, 0);
+         SetFocus(check);
+         return check;
+       },
+       true, 110, [this] { return button; }},
+      {"default id set, its button disabled, a check box focused directly",
+       [this] {
+         SendMessageA(dialog, DM_SETDEFID, 110, 0);
+         EnableWindow(button, FALSE);
+         SetFocus(check);
+         return check;
+       },
+       true, 0, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+    Populate();
+    ShowAndSettle();
+    HWND target = c.arrange();
+    MessageLog().clear();
+    PostKey(target, WM_KEYDOWN, VK_RETURN);
+    PumpDialog(dialog);
+    std::vector<Expected> expected;
+    if (c.asksDefault) expected.push_back({"dialog", DM_GETDEFID});
+    if (c.command != 0)
+      expected.push_back({"dialog", WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), AsParam(c.by())});
+    ExpectSequence(expected);
+  }
 }
 
 TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
@@ -446,6 +488,26 @@ TEST_F(DialogManagerTest, ArrowsMoveThroughTheGroupIncludingLabelsUntilATextBoxK
   PumpDialog(dialog);
   EXPECT_EQ(GetFocus(), edit);
   EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+TEST_F(DialogManagerTest, ArrowsPassOverDisabledControls) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  // As Wine showed: the arrows go round the group past a disabled control,
+  // both ways.
+  EnableWindow(label, FALSE);
+  EnableWindow(exitButton, FALSE);
+  SetFocus(button);
+  PostKey(button, WM_KEYDOWN, VK_DOWN);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), check);
+  PostKey(check, WM_KEYDOWN, VK_UP);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), button);
+  PostKey(button, WM_KEYDOWN, VK_UP);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), edit);
 }
 
 INT_PTR AnswerActivate(HWND, UINT message, WPARAM, LPARAM) { return message == WM_ACTIVATE; }

@@ -214,6 +214,8 @@ TEST_F(EditTest, SetSelectionOrdersClampsAndDeselects) {
       {-1, 0, {15, 15}},   // deselects, the caret stays where it was (15)
       {2, 1000, {2, 15}},  // beyond the end means the end
       {3, 1, {1, 3}},      // reported in order
+      {-5, 3, {3, 15}},    // a negative start other than -1 is the end, as Wine showed
+      {3, -5, {3, 15}},    // and so is a negative end
       {4, 4, {4, 4}},      // even between CR and LF, as Wine allows
   };
   for (const Case& c : cases) {
@@ -278,6 +280,29 @@ TEST_F(EditTest, TheLimitBoundsWhatTheUserEntersButNotWhatTheProgramSets) {
   Select(single, 0, 6);
   SendMessageA(single, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("wxyz"));
   EXPECT_EQ(TextOf(single), "wxy");
+}
+
+TEST_F(EditTest, TheLimitNeverCutsALineBreakInHalf) {
+  SendMessageA(multi, EM_LIMITTEXT, 5, 0);
+  SetWindowTextA(multi, "abc");
+  Select(multi, 3, 3);
+  // Room for two bytes: "d" and the CR of a line break, which goes too.
+  SendMessageA(multi, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("d\r\nef"));
+  EXPECT_EQ(TextOf(multi), "abcd");
+  // Enter with room for one byte enters nothing (and notifies, as for any
+  // character the limit drops).
+  MessageLog().clear();
+  Type(multi, "\r");
+  EXPECT_EQ(TextOf(multi), "abcd");
+  EXPECT_EQ(Notifications(2), (Codes{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
+  // With room for the whole break, it goes in whole.
+  SendMessageA(multi, EM_LIMITTEXT, 6, 0);
+  Type(multi, "\r");
+  EXPECT_EQ(TextOf(multi), "abcd\r\n");
+  // A cut before a lone LF keeps what comes before it.
+  SendMessageA(multi, EM_LIMITTEXT, 7, 0);
+  SendMessageA(multi, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("e\nf"));
+  EXPECT_EQ(TextOf(multi), "abcd\r\ne");
 }
 
 TEST_F(EditTest, ReplaceSelectionInsertsAndNotifies) {
@@ -426,6 +451,31 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
   SendMessageA(multi, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
   EXPECT_EQ(SelectionOf(multi), std::make_pair(0, 6));
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A click puts the caret at the nearer of the two positions around it, and
+// at the left one when it is midway.
+TEST_F(EditTest, ClickMidwayBetweenTwoPositionsTakesTheLeftOne) {
+  SetWindowTextA(multi, "xxxx");
+  auto caretAfterClickAt = [&](int x) {
+    SendMessageA(multi, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 1));
+    SendMessageA(multi, WM_LBUTTONUP, 0, MAKELPARAM(x, 1));
+    return SelectionOf(multi).second;
+  };
+  // Where the caret moves on: to 1 past the middle of the first letter, to 2
+  // past the middle of the second, one letter width later.
+  int toOne = 0, toTwo = 0;
+  for (int x = 0; x < 100 && toTwo == 0; ++x) {
+    int caret = caretAfterClickAt(x);
+    if (caret == 1 && toOne == 0) toOne = x;
+    if (caret == 2) toTwo = x;
+  }
+  int width = toTwo - toOne;
+  ASSERT_GT(width, 0);
+  ASSERT_EQ(width % 2, 0) << "the box's letters have a middle pixel";
+  EXPECT_EQ(toOne, width / 2 + 1);
+  EXPECT_EQ(caretAfterClickAt(width / 2), 0);
+  EXPECT_EQ(caretAfterClickAt(width + width / 2), 1);
 }
 
 TEST_F(EditTest, DialogCodeAsksForCharactersArrowsAndForMultilineAllKeys) {
