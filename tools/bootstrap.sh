@@ -3,7 +3,8 @@
 # they are missing. Quiet when everything is present. Packages are installed
 # without their recommendations, as on a fresh machine, so every package the
 # project needs is named here. `bootstrap.sh bench` adds what the benchmarks
-# need, `bootstrap.sh windows` what the Windows build and its tests need.
+# need, `bootstrap.sh windows` what the Windows build and its tests need,
+# `bootstrap.sh coverage` what the coverage report needs.
 set -euo pipefail
 
 packages=(
@@ -32,6 +33,8 @@ if [ "${1:-}" = windows ]; then
     xvfb                # a virtual screen for Wine's windows
   )
 fi
+# The coverage report of the unit tests: gcovr reads GCC's coverage data.
+[ "${1:-}" = coverage ] && packages+=(gcovr)
 # The fuzz targets need clang for libFuzzer, which GCC does not have; its
 # runtime (with the sanitizers' runtimes for clang) is a package of its own.
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
