@@ -41,6 +41,7 @@ each result goes to <build>/results.txt as it comes.
 """
 
 import argparse
+import fcntl
 import fnmatch
 import os
 import random
@@ -372,7 +373,7 @@ class Workspace:
     def __init__(self, source, build, jobs, test_timeout, run_timeout):
         self.source, self.build = source, build
         self.binary = build / ("snapshot-tree" if source != ROOT else "tree")
-        self.backup = build / "backup"
+        self.backup = build / ("snapshot-backup" if source != ROOT else "backup")
         self.jobs, self.test_timeout, self.run_timeout = jobs, test_timeout, run_timeout
 
     def restore_leftover(self):
@@ -421,7 +422,7 @@ class Workspace:
             return self.build_and_test("mutant-")
         finally:
             source.write_text(original)
-            saved.unlink()
+            saved.unlink(missing_ok=True)
 
     def failing_test(self):
         log = self.build / "mutant-test.log"
@@ -459,9 +460,18 @@ def main():
     workspace = Workspace(source, build, args.jobs, args.test_timeout, args.run_timeout)
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, on_signal)
-    workspace.restore_leftover()
-    if args.snapshot:
-        take_snapshot(source)
+    if not args.list:
+        # One run at a time per build directory; only then is a backup left
+        # behind one that a killed run did not restore.
+        build.mkdir(parents=True, exist_ok=True)
+        lock = open(build / "lock", "w")
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            sys.exit(f"mutate: another run is using {build}")
+        workspace.restore_leftover()
+        if args.snapshot:
+            take_snapshot(source)
 
     mutants = collect(source)
     if args.file:
