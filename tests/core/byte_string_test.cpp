@@ -73,6 +73,8 @@ TEST_F(ByteStringTest, SelfAssignmentKeepsTheText) {
   ByteString& alias = s;
   s = alias;
   EXPECT_EQ(s.View(), "keep"sv);
+  s = std::move(alias);
+  EXPECT_EQ(s.View(), "keep"sv);
 }
 
 TEST_F(ByteStringTest, MoveHandsTheBufferOver) {
