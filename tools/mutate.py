@@ -539,7 +539,8 @@ def main():
         if survivors or counts:
             (build / "survivors.txt").write_text(
                 "".join(f"{m.name}  {m.describe()}\n" for m in survivors))
-    print("\nmutate: " + ", ".join(f"{v} {k}" for k, v in sorted(counts.items())))
+    if counts:
+        print("\nmutate: " + ", ".join(f"{v} {k}" for k, v in sorted(counts.items())))
     if survivors:
         print(f"survivors ({len(survivors)}, also in {build.relative_to(ROOT)}/survivors.txt):")
         for m in survivors:
