@@ -370,6 +370,30 @@ TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
   });
 }
 
+TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledControlsHaveNone) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  SetWindowTextA(label, "&Original text");
+  SetFocus(button);
+  PostKey(button, WM_SYSCHAR, 'o');
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), check);
+  // A label with SS_NOPREFIX shows the "&" and has no mnemonic.
+  SetWindowLongA(label, GWL_STYLE, GetWindowLongA(label, GWL_STYLE) | SS_NOPREFIX);
+  SetFocus(button);
+  PostKey(button, WM_SYSCHAR, 'o');
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), button);
+  // A disabled button is not clicked by its letter.
+  EnableWindow(exitButton, FALSE);
+  MessageLog().clear();
+  PostKey(button, WM_SYSCHAR, 'x');
+  PumpDialog(dialog);
+  for (const LoggedMessage& entry : MessageLog()) EXPECT_NE(entry.message, WM_COMMAND);
+  EXPECT_EQ(GetFocus(), button);
+}
+
 TEST_F(DialogManagerTest, AltMnemonicWorksFromAMultilineTextBoxThatWantsAllKeys) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
