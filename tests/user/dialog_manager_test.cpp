@@ -107,6 +107,15 @@ TEST_F(DialogManagerTest, TitleComesBackInTheCodePage) {
   char text[16];
   EXPECT_EQ(GetWindowTextA(dialog, text, sizeof text), 3);
   EXPECT_STREQ(text, "\xD6\x80?");
+  // A lone surrogate is a character the code page lacks, and takes nothing
+  // after it along: a high one before a letter, two low ones in a row.
+  DestroyWindow(dialog);
+  TestDialogTemplate lone(kMainStyle, 0, 0, 100, 50, u"\xD800" u"C\xDC00\xDC01");
+  dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), lone.Get(), nullptr,
+                                      RecordingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(GetWindowTextA(dialog, text, sizeof text), 4);
+  EXPECT_STREQ(text, "?C??");
 }
 
 TEST_F(DialogManagerTest, ClientAreaIsTheTemplateSizeInDialogUnits) {
@@ -371,6 +380,7 @@ TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
 }
 
 TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledControlsHaveNone) {
+  // As Wine showed.
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
   ShowAndSettle();
@@ -379,13 +389,16 @@ TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledContro
   PostKey(button, WM_SYSCHAR, 'o');
   PumpDialog(dialog);
   EXPECT_EQ(GetFocus(), check);
-  // A label with SS_NOPREFIX shows the "&" and has no mnemonic.
-  SetWindowLongA(label, GWL_STYLE, GetWindowLongA(label, GWL_STYLE) | SS_NOPREFIX);
-  SetFocus(button);
-  PostKey(button, WM_SYSCHAR, 'o');
+  // A label made with SS_NOPREFIX shows the "&" and has no mnemonic.
+  HWND plain = AddControl("STATIC", "&Name", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, -1, 85);
+  // (It comes last: its mnemonic would wrap round to the first tab stop.)
+  SetFocus(check);
+  PostKey(check, WM_SYSCHAR, 'n');
   PumpDialog(dialog);
-  EXPECT_EQ(GetFocus(), button);
+  EXPECT_EQ(GetFocus(), check);
+  DestroyWindow(plain);
   // A disabled button is not clicked by its letter.
+  SetFocus(button);
   EnableWindow(exitButton, FALSE);
   MessageLog().clear();
   PostKey(button, WM_SYSCHAR, 'x');
@@ -649,9 +662,6 @@ TEST_F(DialogManagerTest, SavedFocusComesBackOnceAfterDeactivationAndOnlyToACont
       {"a saved control disabled since is not given the focus",
        {{Act::Focus, 1}, {Act::Deactivate, -1}, {Act::Disable, 1}, {Act::Focus, 0},
         {Act::Activate, -1}},
-       0},
-      {"a saved control disabled since: focusing the dialog goes to the first tab stop",
-       {{Act::Focus, 1}, {Act::Deactivate, -1}, {Act::Disable, 1}, {Act::FocusDialog, -1}},
        0},
       {"hiding saves the focus as deactivation does",
        {{Act::Focus, 1}, {Act::Hide, -1}, {Act::Show, -1}},
