@@ -150,6 +150,31 @@ TEST_F(DialogManagerTest, CentredDialogSitsInTheMiddleOfTheWorkArea) {
   EXPECT_LE(dy < 0 ? -dy : dy, 1);
 }
 
+TEST_F(DialogManagerTest, OwnedDialogCountsItsPositionFromTheOwnerUnlessAbsolute) {
+  // A popup without a frame: its client area starts at its corner.
+  HWND owner = CreateWindowExA(0, RecordingClassName(), "owner", WS_POPUP | WS_VISIBLE, 120, 90,
+                               300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  POINT origin{120, 90};
+  // As Wine showed: from the owner's client area, or from the screen's
+  // corner with DS_ABSALIGN.
+  for (DWORD absolute : {DWORD{0}, DWORD{DS_ABSALIGN}}) {
+    SCOPED_TRACE(absolute ? "DS_ABSALIGN" : "relative");
+    TestDialogTemplate form(WS_POPUP | WS_CAPTION | DS_SETFONT | absolute, 20, 16, 100, 50);
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), owner,
+                                        RecordingDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT at{20, 16, 0, 0};
+    MapDialogRect(dialog, &at);
+    RECT window;
+    GetWindowRect(dialog, &window);
+    EXPECT_EQ(window.left, at.left + (absolute ? 0 : origin.x));
+    EXPECT_EQ(window.top, at.top + (absolute ? 0 : origin.y));
+    DestroyWindow(dialog);
+  }
+  DestroyWindow(owner);
+}
+
 TEST_F(DialogManagerTest, CloseIsPostedAsTheCancelCommand) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
@@ -379,7 +404,7 @@ TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
   });
 }
 
-TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledControlsHaveNone) {
+TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledButtonsHaveNone) {
   // As Wine showed.
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
@@ -389,14 +414,6 @@ TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledContro
   PostKey(button, WM_SYSCHAR, 'o');
   PumpDialog(dialog);
   EXPECT_EQ(GetFocus(), check);
-  // A label made with SS_NOPREFIX shows the "&" and has no mnemonic.
-  HWND plain = AddControl("STATIC", "&Name", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, -1, 85);
-  // (It comes last: its mnemonic would wrap round to the first tab stop.)
-  SetFocus(check);
-  PostKey(check, WM_SYSCHAR, 'n');
-  PumpDialog(dialog);
-  EXPECT_EQ(GetFocus(), check);
-  DestroyWindow(plain);
   // A disabled button is not clicked by its letter.
   SetFocus(button);
   EnableWindow(exitButton, FALSE);
@@ -405,6 +422,19 @@ TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledContro
   PumpDialog(dialog);
   for (const LoggedMessage& entry : MessageLog()) EXPECT_NE(entry.message, WM_COMMAND);
   EXPECT_EQ(GetFocus(), button);
+}
+
+TEST_F(DialogManagerTest, LabelWithNoPrefixHasNoMnemonic) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  // The label shows its "&" as it is. It comes last, so that its mnemonic
+  // would wrap round to the first tab stop.
+  AddControl("STATIC", "&Name", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, -1, 85);
+  SetFocus(check);
+  PostKey(check, WM_SYSCHAR, 'n');
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), check);
 }
 
 TEST_F(DialogManagerTest, AltMnemonicWorksFromAMultilineTextBoxThatWantsAllKeys) {
