@@ -156,8 +156,8 @@ TEST_F(DialogManagerTest, OwnedDialogCountsItsPositionFromTheOwnerUnlessAbsolute
                                300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(owner, nullptr);
   POINT origin{120, 90};
-  // As Wine showed: from the owner's client area, or from the screen's
-  // corner with DS_ABSALIGN.
+  // As Wine showed: the client area is placed, from the owner's client area,
+  // or from the screen's corner with DS_ABSALIGN.
   for (DWORD absolute : {DWORD{0}, DWORD{DS_ABSALIGN}}) {
     SCOPED_TRACE(absolute ? "DS_ABSALIGN" : "relative");
     TestDialogTemplate form(WS_POPUP | WS_CAPTION | DS_SETFONT | absolute, 20, 16, 100, 50);
@@ -166,10 +166,15 @@ TEST_F(DialogManagerTest, OwnedDialogCountsItsPositionFromTheOwnerUnlessAbsolute
     ASSERT_NE(dialog, nullptr);
     RECT at{20, 16, 0, 0};
     MapDialogRect(dialog, &at);
-    RECT window;
+    // The position is the client area's; the frame is as wide on each side
+    // and at the bottom, the caption adds to it at the top.
+    RECT window, client;
     GetWindowRect(dialog, &window);
-    EXPECT_EQ(window.left, at.left + (absolute ? 0 : origin.x));
-    EXPECT_EQ(window.top, at.top + (absolute ? 0 : origin.y));
+    GetClientRect(dialog, &client);
+    int side = ((window.right - window.left) - client.right) / 2;
+    int top = (window.bottom - window.top) - client.bottom - side;
+    EXPECT_EQ(window.left + side, at.left + (absolute ? 0 : origin.x));
+    EXPECT_EQ(window.top + top, at.top + (absolute ? 0 : origin.y));
     DestroyWindow(dialog);
   }
   DestroyWindow(owner);
