@@ -431,6 +431,12 @@ TEST_F(EditTest, WithoutAutoVerticalScrollTheTextStopsAtTheBottom) {
   int maxText = 0;
   for (int code : Notifications(3)) maxText += code == EN_MAXTEXT;
   EXPECT_EQ(maxText, 21 - lines);
+  // It holds as many lines as a box of its size that scrolls shows at once.
+  HWND scrolling = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, 4, 200, 40);
+  for (int i = 0; i < 20; ++i) Type(scrolling, "\r");
+  int shown = static_cast<int>(SendMessageA(scrolling, EM_GETLINECOUNT, 0, 0) -
+                               SendMessageA(scrolling, EM_GETFIRSTVISIBLELINE, 0, 0));
+  EXPECT_EQ(lines, shown);
 }
 
 TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
