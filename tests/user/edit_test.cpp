@@ -6,6 +6,8 @@
 // the Win32 API.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -305,6 +307,26 @@ TEST_F(EditTest, TheLimitNeverCutsALineBreakInHalf) {
   EXPECT_EQ(TextOf(multi), "abcd\r\ne");
 }
 
+TEST_F(EditTest, GetLineCopiesOneLineAsFarAsTheBufferSays) {
+  SetWindowTextA(multi, "one\r\ntwo words\r\nx");
+  SetWindowTextA(single, "only line");
+  // The first WORD of the buffer gives its size. Answers the bytes copied
+  // and the byte after them, which is left as it was: no zero is added.
+  auto getLine = [](HWND edit, int index, WORD size) {
+    char buffer[32];
+    std::memset(buffer, '#', sizeof buffer);
+    std::memcpy(buffer, &size, sizeof size);
+    LRESULT copied = SendMessageA(edit, EM_GETLINE, index, reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer, static_cast<std::size_t>(copied)) + buffer[copied];
+  };
+  EXPECT_EQ(getLine(multi, 1, 20), "two words#");
+  EXPECT_EQ(getLine(multi, 1, 3), "two#");
+  EXPECT_EQ(getLine(multi, 0, 20), "one#");
+  EXPECT_EQ(getLine(multi, 3, 20).size(), 1u);  // past the last line: nothing
+  // A single-line box has one line, whatever the index.
+  EXPECT_EQ(getLine(single, 5, 20), "only line#");
+}
+
 TEST_F(EditTest, ReplaceSelectionInsertsAndNotifies) {
   SetWindowTextA(multi, "xyabc");
   Select(multi, 2, 2);
@@ -482,6 +504,19 @@ TEST_F(EditTest, ClickMidwayBetweenTwoPositionsTakesTheLeftOne) {
   EXPECT_EQ(toOne, width / 2 + 1);
   EXPECT_EQ(caretAfterClickAt(width / 2), 0);
   EXPECT_EQ(caretAfterClickAt(width + width / 2), 1);
+}
+
+TEST_F(EditTest, ClickOnTheTopRowOfAScrolledBoxIsOnItsFirstVisibleLine) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line\r\n";
+  SetWindowTextA(multi, text.c_str());
+  SendMessageA(multi, EM_LINESCROLL, 0, 10);
+  int first = static_cast<int>(SendMessageA(multi, EM_GETFIRSTVISIBLELINE, 0, 0));
+  ASSERT_GT(first, 0);
+  SendMessageA(multi, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 0));
+  SendMessageA(multi, WM_LBUTTONUP, 0, MAKELPARAM(1, 0));
+  int start = static_cast<int>(SendMessageA(multi, EM_LINEINDEX, first, 0));
+  EXPECT_EQ(SelectionOf(multi), std::make_pair(start, start));
 }
 
 TEST_F(EditTest, DialogCodeAsksForCharactersArrowsAndForMultilineAllKeys) {
