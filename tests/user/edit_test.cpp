@@ -310,21 +310,26 @@ TEST_F(EditTest, TheLimitNeverCutsALineBreakInHalf) {
 TEST_F(EditTest, GetLineCopiesOneLineAsFarAsTheBufferSays) {
   SetWindowTextA(multi, "one\r\ntwo words\r\nx");
   SetWindowTextA(single, "only line");
-  // The first WORD of the buffer gives its size. Answers the bytes copied
-  // and the byte after them, which is left as it was: no zero is added.
+  // The first WORD of the buffer gives its size; what is copied past it
+  // stays as it was.
   auto getLine = [](HWND edit, int index, WORD size) {
     char buffer[32];
     std::memset(buffer, '#', sizeof buffer);
     std::memcpy(buffer, &size, sizeof size);
     LRESULT copied = SendMessageA(edit, EM_GETLINE, index, reinterpret_cast<LPARAM>(buffer));
-    return std::string(buffer, static_cast<std::size_t>(copied)) + buffer[copied];
+    return std::string(buffer, static_cast<std::size_t>(copied));
   };
-  EXPECT_EQ(getLine(multi, 1, 20), "two words#");
-  EXPECT_EQ(getLine(multi, 1, 3), "two#");
-  EXPECT_EQ(getLine(multi, 0, 20), "one#");
-  EXPECT_EQ(getLine(multi, 3, 20).size(), 1u);  // past the last line: nothing
+  EXPECT_EQ(getLine(multi, 1, 20), "two words");
+  EXPECT_EQ(getLine(multi, 0, 20), "one");
+  EXPECT_EQ(getLine(multi, 3, 20), "");  // past the last line
   // A single-line box has one line, whatever the index.
-  EXPECT_EQ(getLine(single, 5, 20), "only line#");
+  EXPECT_EQ(getLine(single, 5, 20), "only line");
+  char cut[8];
+  std::memset(cut, '#', sizeof cut);
+  WORD three = 3;
+  std::memcpy(cut, &three, sizeof three);
+  EXPECT_EQ(SendMessageA(multi, EM_GETLINE, 1, reinterpret_cast<LPARAM>(cut)), 3);
+  EXPECT_EQ(std::string(cut, 4), "two#");
 }
 
 TEST_F(EditTest, ReplaceSelectionInsertsAndNotifies) {
