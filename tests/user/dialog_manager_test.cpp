@@ -139,6 +139,24 @@ TEST_F(DialogManagerTest, ClientAreaIsTheTemplateSizeInDialogUnits) {
   EXPECT_EQ(control.bottom, Rounded(44, baseY, 8));
 }
 
+TEST_F(DialogManagerTest, LargerFontOfTheSameFaceMakesALargerDialog) {
+  RECT sizes[2];
+  HFONT fonts[2];
+  const WORD points[] = {8, 12};
+  for (int i = 0; i < 2; ++i) {
+    TestDialogTemplate form(kMainStyle, 0, 0, 100, 50, u"", points[i]);
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
+                                        RecordingDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    GetClientRect(dialog, &sizes[i]);
+    fonts[i] = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    DestroyWindow(dialog);
+  }
+  EXPECT_NE(fonts[0], fonts[1]);
+  EXPECT_GT(sizes[1].right, sizes[0].right);
+  EXPECT_GT(sizes[1].bottom, sizes[0].bottom);
+}
+
 TEST_F(DialogManagerTest, CentredDialogSitsInTheMiddleOfTheWorkArea) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   RECT work, window;
