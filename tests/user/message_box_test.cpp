@@ -133,6 +133,28 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"close_box", [](HWND box, HWND) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
+// A box with Cancel answers what ends it: OK by Enter, Cancel by Esc, by its
+// Cancel button and by the close box.
+TEST_F(MessageBoxTest, OkCancelBoxAnswersCancelWhenCancelled) {
+  struct Case {
+    const char* how;
+    void (*post)(HWND box);
+    int answer;
+  } const cases[] = {
+      {"enter", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 1); },
+       IDOK},
+      {"escape", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 1); },
+       IDCANCEL},
+      {"cancel button", [](HWND box) { PostMessageA(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); },
+       IDCANCEL},
+      {"close box", [](HWND box) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    testing_hooks::AnswerMessageBoxes(c.post);
+    EXPECT_EQ(MessageBoxA(nullptr, kReport, "Question", MB_OKCANCEL), c.answer) << c.how;
+  }
+}
+
 // A dialog that the box does not own, with one push button.
 INT_PTR CALLBACK OtherDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (WindowNames().find(dialog) == WindowNames().end()) NameWindow(dialog, "other");
