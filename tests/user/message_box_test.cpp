@@ -21,6 +21,7 @@ struct BoxContents {
   std::string caption;
   std::vector<std::string> lines;
   LONG_PTR icon = 0;
+  int iconWindows = 0;
   std::string okText;
   DWORD okStyle = 0;
   HWND owner = nullptr;
@@ -39,7 +40,10 @@ void InspectBox(HWND box) {
     GetWindowTextA(child, text, sizeof text);
     int id = GetDlgCtrlID(child);
     if (id == 0xFFFF) seen.lines.push_back(text);
-    if (id == 20) seen.icon = GetWindowLongPtrA(child, GWLP_USERDATA);
+    if (id == 20) {
+      seen.icon = GetWindowLongPtrA(child, GWLP_USERDATA);
+      ++seen.iconWindows;
+    }
     if (id == IDOK) {
       seen.okText = text;
       seen.okStyle = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
@@ -84,7 +88,7 @@ TEST_F(MessageBoxTest, ShowsIconLinesAndOkAndAnswersOk) {
 TEST_F(MessageBoxTest, BoxWithoutIconHasNone) {
   testing_hooks::AnswerMessageBoxes(InspectBox);
   EXPECT_EQ(MessageBoxA(nullptr, "one line", "Note", MB_OK), IDOK);
-  EXPECT_EQ(seen.icon, 0);
+  EXPECT_EQ(seen.iconWindows, 0);
   EXPECT_EQ(seen.lines, std::vector<std::string>{"one line"});
 }
 
