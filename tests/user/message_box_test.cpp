@@ -22,6 +22,7 @@ struct BoxContents {
   std::vector<std::string> lines;
   LONG_PTR icon = 0;
   int iconWindows = 0;
+  bool labelInTheBoxFont = false;
   std::string okText;
   DWORD okStyle = 0;
   HWND owner = nullptr;
@@ -39,7 +40,11 @@ void InspectBox(HWND box) {
   for (HWND child : FindWindowInfo(box)->children) {
     GetWindowTextA(child, text, sizeof text);
     int id = GetDlgCtrlID(child);
-    if (id == 0xFFFF) seen.lines.push_back(text);
+    if (id == 0xFFFF) {
+      seen.lines.push_back(text);
+      seen.labelInTheBoxFont =
+          SendMessageA(child, WM_GETFONT, 0, 0) == SendMessageA(box, WM_GETFONT, 0, 0);
+    }
     if (id == 20) {
       seen.icon = GetWindowLongPtrA(child, GWLP_USERDATA);
       ++seen.iconWindows;
@@ -70,6 +75,7 @@ TEST_F(MessageBoxTest, ShowsIconLinesAndOkAndAnswersOk) {
   EXPECT_EQ(seen.caption, "Information");
   // One static control holds the whole text, line breaks and all.
   EXPECT_EQ(seen.lines, std::vector<std::string>{kReport});
+  EXPECT_TRUE(seen.labelInTheBoxFont);
   EXPECT_EQ(seen.icon, static_cast<LONG_PTR>(MB_ICONINFORMATION));
   EXPECT_EQ(seen.okText, "OK");
   EXPECT_EQ(seen.okStyle & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
