@@ -78,7 +78,34 @@ bench-windows:
 	@bash tools/with_wine.sh build/windows-bench/wineprefix \
 	  taskset -c $(BENCH_CPU) wine build/windows-bench/perf/kernel_timing.exe $(TIMING_ARGS)
 
-.PHONY: windows test-windows run-windows
+# Line and branch coverage of the unit tests (not the end-to-end tests) as an
+# HTML report: build/coverage/report/index.html. It shows what no test runs;
+# it sets no threshold.
+UNIT_TESTS_ONLY := -E '^e2e_|^codepage_data_current$$'
+coverage:
+	@bash tools/bootstrap.sh coverage
+	@cmake --preset coverage >/dev/null
+	@cmake --build build/coverage -j $(JOBS)
+	@find build/coverage -name '*.gcda' -delete
+	@ctest --test-dir build/coverage -j $(JOBS) $(UNIT_TESTS_ONLY) --output-on-failure \
+	  >build/coverage/tests.log || { cat build/coverage/tests.log; exit 1; }
+	@mkdir -p build/coverage/report
+	@gcovr --root $(CURDIR) --object-directory build/coverage -j $(JOBS) \
+	  --filter '$(CURDIR)/(app|bench|core|platform|ui)/' \
+	  --exclude-directories '.*/CMakeFiles/[0-9.]+' \
+	  --exclude-unreachable-branches --exclude-throw-branches \
+	  --html-details build/coverage/report/index.html --print-summary
+	@echo "coverage: build/coverage/report/index.html"
+
+# The mutation run (tools/mutate.py): one small change at a time to the
+# sources, each built and put to the unit tests in build/mutate; the changes
+# that no test notices are listed. A full run is long: MUTATE_ARGS choose a
+# part, for instance MUTATE_ARGS='--file edit.cpp --sample 50'.
+MUTATE_JOBS ?= 6
+mutate: bootstrap
+	@python3 tools/mutate.py -j $(MUTATE_JOBS) $(MUTATE_ARGS)
+
+.PHONY: coverage mutate windows test-windows run-windows
 
 # The 32-bit Windows program, optimised: build/windows-release/casebench.exe.
 windows:

@@ -4,7 +4,8 @@
 # without their recommendations, as on a fresh machine, so every package the
 # project needs is named here. `bootstrap.sh bench` adds what the benchmarks
 # need, `bootstrap.sh windows` what the Windows build and its tests need,
-# `bootstrap.sh package` what make package needs beside the Windows build.
+# `bootstrap.sh package` what make package needs beside the Windows build,
+# `bootstrap.sh coverage` what the coverage report needs.
 set -euo pipefail
 
 packages=(
@@ -48,6 +49,8 @@ if [ "${1:-}" = package ]; then
     git                 # the last commit's time, which dates the packages
   )
 fi
+# The coverage report of the unit tests: gcovr reads GCC's coverage data.
+[ "${1:-}" = coverage ] && packages+=(gcovr)
 # The fuzz targets need clang for libFuzzer, which GCC does not have; its
 # runtime (with the sanitizers' runtimes for clang) is a package of its own.
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)

@@ -353,8 +353,9 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
   RECT insets = NonClientInsets(style, header.exStyle);
   int width = client.right + insets.left + insets.right;
   int height = client.bottom + insets.top + insets.bottom;
-  int x = MulDiv(header.x, info.baseX, 4);
-  int y = MulDiv(header.y, info.baseY, 8);
+  // The template places the client area; the frame lies around it.
+  int x = MulDiv(header.x, info.baseX, 4) - insets.left;
+  int y = MulDiv(header.y, info.baseY, 8) - insets.top;
   if (style & DS_CENTER) {
     RECT work = CurrentDisplay().WorkArea();
     x = work.left + (work.right - work.left - width) / 2;

@@ -287,6 +287,7 @@ TEST_F(NumberFormatTest, FieldMaskCharacters) {
       {"##.##^^^^", 0, " 0.00E+00"},
       {"+#.#^^^^^", -0.375L, "-3.8E-001"},  // exact halves go to even
       {"+#.#^^^^^", 0.125L, "+1.2E-001"},
+      {"$$##.##^^^^", 1234.56L, " $12.35E+02"},  // "$$" is one digit, less the "$" and the sign
       {"Sum: #,### _#", 12345, "Sum: 12,345 #"},
       {"no field", 12, "no field12"},
       {"", -3, "-3"},
@@ -320,6 +321,7 @@ TEST_F(NumberFormatTest, PictureMaskCharacters) {
       {"0.00e+0", 0.000999L, "9.99e-4"},
       {"0.0E+0", 9.96L, "1.0E+1"},  // the carry moves the exponent
       {"0.0E+0", 0, "0.0E+0"},
+      {"0.00E+00", 1.5e123L, "1.50E+123"},  // the exponent needs more digits than the mask
       {"\"x=\"0.0", 1.25L, "x=1.2"},
       {"0.0\\;", 1, "1.0;"},
       {"*-0.0", 1, "1.0"},

@@ -50,9 +50,10 @@ TEST_F(ByteStringTest, CopiesOwnTheirBuffer) {
 
 TEST_F(ByteStringTest, AssignmentReusesTheBufferOnlyWhenLengthsAreEqual) {
   ByteString target("xyz"sv);
-  const char* buffer = target.Chars();
-  target = ByteString("abc"sv);  // a move hands the buffer over
-  buffer = target.Chars();
+  ByteString moved("abc"sv);
+  const char* buffer = moved.Chars();
+  target = std::move(moved);  // a move hands the buffer over
+  EXPECT_EQ(target.Chars(), buffer);
   ByteString same("def"sv);
   target = same;
   EXPECT_EQ(target.Chars(), buffer);
@@ -71,6 +72,8 @@ TEST_F(ByteStringTest, SelfAssignmentKeepsTheText) {
   ByteString s("keep"sv);
   ByteString& alias = s;
   s = alias;
+  EXPECT_EQ(s.View(), "keep"sv);
+  s = std::move(alias);
   EXPECT_EQ(s.View(), "keep"sv);
 }
 

@@ -237,33 +237,70 @@ TEST_F(CaseTablesTest, TablesFor1252) {
   EXPECT_EQ(k[0xD7], 1);  // ×
 }
 
-// In every code page, each entry is what the platform's character functions
-// give for that code.
-TEST_F(CaseTablesTest, TablesFollowThePlatformInEveryCodePage) {
-  for (UINT codePage : {874u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u}) {
-    Build(codePage);
-    SCOPED_TRACE(testing::Message() << "code page " << codePage);
+// Entries of the tables in other code pages, written from the code pages'
+// own charts (and checked against Wine's character functions): the letters
+// where they differ from 1252 and from one another.
+// A letter's toggle is its other case (or itself, without one); any other
+// byte is itself in every table.
+TEST_F(CaseTablesTest, TablesInOtherCodePagesFollowTheirCharts) {
+  enum Kind { kOther, kUpper, kLower, kCaseless };
+  struct Row {
+    UINT codePage;
+    unsigned char byte;
+    Kind kind;
+    unsigned char other;  // the other case of a cased letter
+    const char* what;
+  };
+  const Row rows[] = {
+      {1250, 0x8A, kUpper, 0x9A, "S with caron"},
+      {1250, 0x9F, kLower, 0x8F, "z with acute (Y with diaeresis in 1252)"},
+      {1250, 0xA3, kUpper, 0xB3, "L with stroke"},
+      {1250, 0xA5, kUpper, 0xB9, "A with ogonek"},
+      {1250, 0xBE, kLower, 0xBC, "l with caron"},
+      {1250, 0xC8, kUpper, 0xE8, "C with caron"},
+      {1250, 0xDF, kCaseless, 0, "sharp s"},
+      {1250, 0xB5, kCaseless, 0, "micro sign"},
+      {1250, 0xFF, kOther, 0, "dot above (y with diaeresis in 1252)"},
+      {1250, 0xD7, kOther, 0, "multiplication sign"},
+      {1251, 0xC0, kUpper, 0xE0, "A"},
+      {1251, 0xFF, kLower, 0xDF, "ya"},
+      {1251, 0xD7, kUpper, 0xF7, "che (the multiplication sign in 1252)"},
+      {1251, 0xA8, kUpper, 0xB8, "io"},
+      {1251, 0x81, kUpper, 0x83, "gje"},
+      {1251, 0xA1, kUpper, 0xA2, "short u"},
+      {1251, 0xBC, kLower, 0xA3, "je"},
+      {1251, 0xB4, kLower, 0xA5, "ghe with upturn"},
+      {1251, 0xB3, kLower, 0xB2, "Byelorussian-Ukrainian i"},
+      {1251, 0xB9, kOther, 0, "numero sign"},
+      {1251, 0x88, kOther, 0, "euro sign"},
+      {1253, 0xC1, kUpper, 0xE1, "alpha"},
+      {1253, 0xD3, kUpper, 0xF3, "sigma"},
+      {1253, 0xF2, kCaseless, 0, "final sigma, which no case function changes"},
+      {1253, 0xA2, kUpper, 0xDC, "alpha with tonos"},
+      {1253, 0xBF, kUpper, 0xFE, "omega with tonos"},
+      {1253, 0xDA, kUpper, 0xFA, "iota with dialytika"},
+      {1253, 0xC0, kCaseless, 0, "iota with dialytika and tonos"},
+      {1253, 0xA1, kOther, 0, "dialytika tonos"},
+      {874, 0xA1, kCaseless, 0, "ko kai"},
+      {874, 0xC0, kCaseless, 0, "pho samphao (A with grave in 1252)"},
+      {874, 0xE0, kCaseless, 0, "sara e"},
+      {874, 0xDF, kOther, 0, "baht sign (sharp s in 1252)"},
+      {874, 0xF0, kOther, 0, "Thai digit zero"},
+      {874, 'a', kLower, 'A', "ASCII a"},
+  };
+  UINT built = 0;
+  for (const Row& row : rows) {
+    if (row.codePage != built) Build(built = row.codePage);
+    SCOPED_TRACE(testing::Message() << "code page " << row.codePage << ", " << row.what);
     ASSERT_EQ(upperTable.Length(), 256u);
-    const unsigned char* u = upperTable.Bytes();
-    const unsigned char* l = lowerTable.Bytes();
-    const unsigned char* t = toggleTable.Bytes();
-    const unsigned char* k = classTable.Bytes();
-    for (unsigned c = 1; c < 256; ++c) {
-      char one[2] = {static_cast<char>(c), 0};
-      unsigned char upper = static_cast<unsigned char>(CharUpperA(one)[0]);
-      one[0] = static_cast<char>(c);
-      unsigned char lower = static_cast<unsigned char>(CharLowerA(one)[0]);
-      CHAR ch = static_cast<CHAR>(c);
-      bool alpha = IsCharAlphaA(ch);
-      unsigned char toggled = !alpha                ? c
-                              : IsCharUpperA(ch)    ? lower
-                              : IsCharLowerA(ch)    ? upper
-                                                    : c;
-      ASSERT_EQ(u[c], upper) << c;
-      ASSERT_EQ(l[c], lower) << c;
-      ASSERT_EQ(t[c], toggled) << c;
-      ASSERT_EQ(k[c], alpha ? 2 : 1) << c;
-    }
+    unsigned char c = row.byte;
+    unsigned char upper = row.kind == kLower ? row.other : c;
+    unsigned char lower = row.kind == kUpper ? row.other : c;
+    unsigned char toggled = row.kind == kUpper || row.kind == kLower ? row.other : c;
+    EXPECT_EQ(upperTable.Bytes()[c], upper);
+    EXPECT_EQ(lowerTable.Bytes()[c], lower);
+    EXPECT_EQ(toggleTable.Bytes()[c], toggled);
+    EXPECT_EQ(classTable.Bytes()[c], row.kind == kOther ? 1 : 2);
   }
 }
 

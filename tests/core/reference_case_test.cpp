@@ -106,6 +106,7 @@ TEST_F(ReferenceCaseTest, MixedCaseWords) {
       {"\xE4" "bc"sv, "\xE4" "Bc"sv},
       {"abc\0def"sv, "Abc\0Def"sv},
       {"  lead"sv, "  Lead"sv},
+      {"x"sv, "X"sv},
       // Code page 437 letters take part in words.
       {"\x84\x84 \x94X"sv, "\x8E\x84 \x99x"sv},
       // Bytes that are neither changed nor letters end a word like a space.

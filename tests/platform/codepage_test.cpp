@@ -26,6 +26,8 @@ TEST(CodePageForLocale, LanguagePicksTheCodePage) {
       {"hu_HU", 1250},            {"sr_RS@latin", 1250},   {"sr_RS.UTF-8@latin", 1250},
       {"ru_RU.UTF-8", 1251},      {"uk_UA", 1251},         {"bg", 1251},
       {"sr_RS", 1251},            {"uz_UZ@cyrillic", 1251}, {"de_DE.UTF-8", 1252},
+      // The modifier ends the language where no territory does.
+      {"sr@latin", 1250},         {"uz@cyrillic", 1251},   {"sr@ijekavian", 1251},
       {"en_US", 1252},            {"el_GR.UTF-8", 1253},   {"tr_TR.UTF-8", 1254},
       {"uz_UZ", 1254},            {"he_IL", 1255},         {"ar_EG.UTF-8", 1256},
       {"fa_IR", 1256},            {"lt_LT", 1257},         {"et_EE.UTF-8", 1257},

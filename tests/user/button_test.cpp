@@ -201,6 +201,22 @@ TEST_F(ButtonTest, PressEndsWithoutClickWhenCaptureOrFocusIsLost) {
   for (const LoggedMessage& entry : MessageLog()) EXPECT_NE(entry.message, WM_COMMAND);
 }
 
+TEST_F(ButtonTest, FocusIsNotifiedOnlyWithBsNotify) {
+  for (DWORD notify : {DWORD{0}, DWORD{BS_NOTIFY}}) {
+    SCOPED_TRACE(notify ? "BS_NOTIFY" : "without BS_NOTIFY");
+    HWND button = RecordedButton(BS_PUSHBUTTON | notify);
+    SetFocus(button);
+    SetFocus(other);
+    std::vector<WPARAM> commands;
+    for (const LoggedMessage& entry : MessageLog())
+      if (entry.who == "parent" && entry.message == WM_COMMAND) commands.push_back(entry.wParam);
+    const std::vector<WPARAM> notified{MAKEWPARAM(kButtonId, BN_SETFOCUS),
+                                       MAKEWPARAM(kButtonId, BN_KILLFOCUS)};
+    EXPECT_EQ(commands, notify ? notified : std::vector<WPARAM>{});
+    DestroyWindow(button);
+  }
+}
+
 TEST_F(ButtonTest, DialogCodeFollowsTheButtonType) {
   struct Case {
     DWORD type;

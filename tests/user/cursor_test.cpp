@@ -61,7 +61,9 @@ TEST(CursorTest, SetCursorShowsTheCursorAtOnceAndNullHidesIt) {
 TEST(CursorTest, AHandleThatIsNoCursorChangesNothing) {
   HCURSOR arrow = Load(kArrow);
   SetCursor(arrow);
+  SetLastError(0);
   EXPECT_EQ(SetCursor(reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(14))), nullptr);
+  EXPECT_EQ(GetLastError(), 1402u);  // ERROR_INVALID_CURSOR_HANDLE
   EXPECT_EQ(GetCursor(), arrow);
   EXPECT_EQ(testing_hooks::HeadlessShownCursor(), kArrow);
 }

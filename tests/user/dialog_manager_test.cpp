@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/win32.h"
 #include "tests/support/window_test_support.h"
@@ -105,6 +107,15 @@ TEST_F(DialogManagerTest, TitleComesBackInTheCodePage) {
   char text[16];
   EXPECT_EQ(GetWindowTextA(dialog, text, sizeof text), 3);
   EXPECT_STREQ(text, "\xD6\x80?");
+  // A lone surrogate is a character the code page lacks, and takes nothing
+  // after it along: a high one before a letter, two low ones in a row.
+  DestroyWindow(dialog);
+  TestDialogTemplate lone(kMainStyle, 0, 0, 100, 50, u"\xD800" u"C\xDC00\xDC01");
+  dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), lone.Get(), nullptr,
+                                      RecordingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(GetWindowTextA(dialog, text, sizeof text), 4);
+  EXPECT_STREQ(text, "?C??");
 }
 
 TEST_F(DialogManagerTest, ClientAreaIsTheTemplateSizeInDialogUnits) {
@@ -128,6 +139,24 @@ TEST_F(DialogManagerTest, ClientAreaIsTheTemplateSizeInDialogUnits) {
   EXPECT_EQ(control.bottom, Rounded(44, baseY, 8));
 }
 
+TEST_F(DialogManagerTest, LargerFontOfTheSameFaceMakesALargerDialog) {
+  RECT sizes[2];
+  HFONT fonts[2];
+  const WORD points[] = {8, 12};
+  for (int i = 0; i < 2; ++i) {
+    TestDialogTemplate form(kMainStyle, 0, 0, 100, 50, u"", points[i]);
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
+                                        RecordingDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    GetClientRect(dialog, &sizes[i]);
+    fonts[i] = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    DestroyWindow(dialog);
+  }
+  EXPECT_NE(fonts[0], fonts[1]);
+  EXPECT_GT(sizes[1].right, sizes[0].right);
+  EXPECT_GT(sizes[1].bottom, sizes[0].bottom);
+}
+
 TEST_F(DialogManagerTest, CentredDialogSitsInTheMiddleOfTheWorkArea) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   RECT work, window;
@@ -137,6 +166,36 @@ TEST_F(DialogManagerTest, CentredDialogSitsInTheMiddleOfTheWorkArea) {
   int dy = (window.top - work.top) - (work.bottom - window.bottom);
   EXPECT_LE(dx < 0 ? -dx : dx, 1);
   EXPECT_LE(dy < 0 ? -dy : dy, 1);
+}
+
+TEST_F(DialogManagerTest, OwnedDialogCountsItsPositionFromTheOwnerUnlessAbsolute) {
+  // A popup without a frame: its client area starts at its corner.
+  HWND owner = CreateWindowExA(0, RecordingClassName(), "owner", WS_POPUP | WS_VISIBLE, 120, 90,
+                               300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  POINT origin{120, 90};
+  // As Wine showed: the client area is placed, from the owner's client area,
+  // or from the screen's corner with DS_ABSALIGN.
+  for (DWORD absolute : {DWORD{0}, DWORD{DS_ABSALIGN}}) {
+    SCOPED_TRACE(absolute ? "DS_ABSALIGN" : "relative");
+    TestDialogTemplate form(WS_POPUP | WS_CAPTION | DS_SETFONT | absolute, 20, 16, 100, 50);
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), owner,
+                                        RecordingDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT at{20, 16, 0, 0};
+    MapDialogRect(dialog, &at);
+    // The position is the client area's; the frame is as wide on each side
+    // and at the bottom, the caption adds to it at the top.
+    RECT window, client;
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    int side = ((window.right - window.left) - client.right) / 2;
+    int top = (window.bottom - window.top) - client.bottom - side;
+    EXPECT_EQ(window.left + side, at.left + (absolute ? 0 : origin.x));
+    EXPECT_EQ(window.top + top, at.top + (absolute ? 0 : origin.y));
+    DestroyWindow(dialog);
+  }
+  DestroyWindow(owner);
 }
 
 TEST_F(DialogManagerTest, CloseIsPostedAsTheCancelCommand) {
@@ -254,59 +313,99 @@ TEST_F(DialogManagerTest, EscapeSendsTheCancelCommand) {
   ExpectSequence({
       {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)},
   });
-}
-
-TEST_F(DialogManagerTest, EnterWithoutDefaultButtonSendsIdOk) {
-  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
-  Populate();
-  ShowAndSettle();
-  // Wine: the default id of a dialog is IDOK until DM_SETDEFID.
-  EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+  // Wine sends it even while the Cancel button is disabled.
+  EnableWindow(exitButton, FALSE);
   MessageLog().clear();
-  SetFocus(check);
-  MessageLog().clear();
-  PostKey(check, WM_KEYDOWN, VK_RETURN);
-  PumpDialog(dialog);
-  // No control has id IDOK, so the command carries no window.
+  EXPECT_TRUE(IsDialogMessageA(dialog, &msg));
   ExpectSequence({
-      {"dialog", DM_GETDEFID},
-      {"dialog", WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
+      {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)},
   });
 }
 
-TEST_F(DialogManagerTest, EnterPressesAPushButtonThatTheKeyboardFocusedAndTheDefaultOtherwise) {
+TEST_F(DialogManagerTest, CloseIsRefusedWhileTheCancelButtonIsDisabled) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
   ShowAndSettle();
-  // Given the focus directly, a push button does not become the default
-  // (Wine sends IDOK) ...
-  SetFocus(button);
+  EnableWindow(exitButton, FALSE);
   MessageLog().clear();
-  PostKey(button, WM_KEYDOWN, VK_RETURN);
+  PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
   PumpDialog(dialog);
   ExpectSequence({
-      {"dialog", DM_GETDEFID},
-      {"dialog", WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0},
+      {"dialog", WM_SYSCOMMAND, static_cast<WPARAM>(SC_CLOSE), std::nullopt, kPosted},
+      {"dialog", WM_CLOSE, std::nullopt, std::nullopt, kSent},
   });
-  // ... reached by Tab, it does.
-  SetFocus(check);
-  PostKey(check, WM_KEYDOWN, VK_TAB);
-  PumpDialog(dialog);
-  ASSERT_EQ(GetFocus(), exitButton);
+  EXPECT_TRUE(IsWindow(dialog));
+  // Enabled again, the same close goes through.
+  EnableWindow(exitButton, TRUE);
   MessageLog().clear();
-  PostKey(exitButton, WM_KEYDOWN, VK_RETURN);
-  PumpDialog(dialog);
-  ExpectSequence({{"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)}});
-  // With a default id set, Enter on a control that is no push button uses it.
-  SendMessageA(dialog, DM_SETDEFID, 110, 0);
-  SetFocus(check);
-  MessageLog().clear();
-  PostKey(check, WM_KEYDOWN, VK_RETURN);
+  SendMessageA(dialog, WM_CLOSE, 0, 0);
   PumpDialog(dialog);
   ExpectSequence({
-      {"dialog", DM_GETDEFID},
-      {"dialog", WM_COMMAND, MAKEWPARAM(110, BN_CLICKED), AsParam(button)},
+      {"dialog", WM_CLOSE, std::nullopt, std::nullopt, kSent},
+      {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton), kPosted},
   });
+}
+
+// Which command Enter sends, by how the focus got where it is, as Wine
+// showed. A focused push button is the default only when the dialog manager
+// put the focus there (Tab), not when it was given directly; otherwise the
+// dialog is asked for its default id, IDOK until DM_SETDEFID; and a disabled
+// default button makes Enter send nothing.
+TEST_F(DialogManagerTest, EnterSendsTheCommandOfTheDefaultThatTheFocusLeaves) {
+  struct Case {
+    const char* how;
+    std::function<HWND()> arrange;  // puts the focus; answers where it is
+    bool asksDefault;
+    int command;                // 0: no command at all
+    std::function<HWND()> by;   // the control the command names
+  };
+  auto none = [] { return HWND{nullptr}; };
+  const Case cases[] = {
+      {"no default id, a check box focused directly",
+       [this] { SetFocus(check); return check; }, true, IDOK, none},
+      {"no default id, a push button focused directly",
+       [this] { SetFocus(button); return button; }, true, IDOK, none},
+      {"a push button reached by Tab",
+       [this] {
+         SetFocus(check);
+         PostKey(check, WM_KEYDOWN, VK_TAB);
+         PumpDialog(dialog);
+         EXPECT_EQ(GetFocus(), exitButton);
+         return exitButton;
+       },
+       false, IDCANCEL, [this] { return exitButton; }},
+      {"default id set, a check box focused directly",
+       [this] {
+         SendMessageA(dialog, DM_SETDEFID, 110, 0);
+         SetFocus(check);
+         return check;
+       },
+       true, 110, [this] { return button; }},
+      {"default id set, its button disabled, a check box focused directly",
+       [this] {
+         SendMessageA(dialog, DM_SETDEFID, 110, 0);
+         EnableWindow(button, FALSE);
+         SetFocus(check);
+         return check;
+       },
+       true, 0, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+    Populate();
+    ShowAndSettle();
+    HWND target = c.arrange();
+    MessageLog().clear();
+    PostKey(target, WM_KEYDOWN, VK_RETURN);
+    PumpDialog(dialog);
+    std::vector<Expected> expected;
+    if (c.asksDefault) expected.push_back({"dialog", DM_GETDEFID});
+    if (c.command != 0)
+      expected.push_back({"dialog", WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), AsParam(c.by())});
+    ExpectSequence(expected);
+  }
 }
 
 TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
@@ -326,6 +425,39 @@ TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
       {"exit", WM_CAPTURECHANGED},
       {"dialog", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), AsParam(exitButton)},
   });
+}
+
+TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledButtonsHaveNone) {
+  // As Wine showed.
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  SetWindowTextA(label, "&Original text");
+  SetFocus(button);
+  PostKey(button, WM_SYSCHAR, 'o');
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), check);
+  // A disabled button is not clicked by its letter.
+  SetFocus(button);
+  EnableWindow(exitButton, FALSE);
+  MessageLog().clear();
+  PostKey(button, WM_SYSCHAR, 'x');
+  PumpDialog(dialog);
+  for (const LoggedMessage& entry : MessageLog()) EXPECT_NE(entry.message, WM_COMMAND);
+  EXPECT_EQ(GetFocus(), button);
+}
+
+TEST_F(DialogManagerTest, LabelWithNoPrefixHasNoMnemonic) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  // The label shows its "&" as it is. It comes last, so that its mnemonic
+  // would wrap round to the first tab stop.
+  AddControl("STATIC", "&Name", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, -1, 85);
+  SetFocus(check);
+  PostKey(check, WM_SYSCHAR, 'n');
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), check);
 }
 
 TEST_F(DialogManagerTest, AltMnemonicWorksFromAMultilineTextBoxThatWantsAllKeys) {
@@ -446,6 +578,26 @@ TEST_F(DialogManagerTest, ArrowsMoveThroughTheGroupIncludingLabelsUntilATextBoxK
   PumpDialog(dialog);
   EXPECT_EQ(GetFocus(), edit);
   EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+TEST_F(DialogManagerTest, ArrowsPassOverDisabledControls) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  // As Wine showed: the arrows go round the group past a disabled control,
+  // both ways.
+  EnableWindow(label, FALSE);
+  EnableWindow(exitButton, FALSE);
+  SetFocus(button);
+  PostKey(button, WM_KEYDOWN, VK_DOWN);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), check);
+  PostKey(check, WM_KEYDOWN, VK_UP);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), button);
+  PostKey(button, WM_KEYDOWN, VK_UP);
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), edit);
 }
 
 INT_PTR AnswerActivate(HWND, UINT message, WPARAM, LPARAM) { return message == WM_ACTIVATE; }

@@ -6,6 +6,8 @@
 // the Win32 API.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,6 +216,8 @@ TEST_F(EditTest, SetSelectionOrdersClampsAndDeselects) {
       {-1, 0, {15, 15}},   // deselects, the caret stays where it was (15)
       {2, 1000, {2, 15}},  // beyond the end means the end
       {3, 1, {1, 3}},      // reported in order
+      {-5, 3, {3, 15}},    // a negative start other than -1 is the end, as Wine showed
+      {3, -5, {3, 15}},    // and so is a negative end
       {4, 4, {4, 4}},      // even between CR and LF, as Wine allows
   };
   for (const Case& c : cases) {
@@ -278,6 +282,54 @@ TEST_F(EditTest, TheLimitBoundsWhatTheUserEntersButNotWhatTheProgramSets) {
   Select(single, 0, 6);
   SendMessageA(single, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("wxyz"));
   EXPECT_EQ(TextOf(single), "wxy");
+}
+
+TEST_F(EditTest, TheLimitNeverCutsALineBreakInHalf) {
+  SendMessageA(multi, EM_LIMITTEXT, 5, 0);
+  SetWindowTextA(multi, "abc");
+  Select(multi, 3, 3);
+  // Room for two bytes: "d" and the CR of a line break, which goes too.
+  SendMessageA(multi, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("d\r\nef"));
+  EXPECT_EQ(TextOf(multi), "abcd");
+  // Enter with room for one byte enters nothing (and notifies, as for any
+  // character the limit drops).
+  MessageLog().clear();
+  Type(multi, "\r");
+  EXPECT_EQ(TextOf(multi), "abcd");
+  EXPECT_EQ(Notifications(2), (Codes{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
+  // With room for the whole break, it goes in whole.
+  SendMessageA(multi, EM_LIMITTEXT, 6, 0);
+  Type(multi, "\r");
+  EXPECT_EQ(TextOf(multi), "abcd\r\n");
+  // A cut before a lone LF keeps what comes before it.
+  SendMessageA(multi, EM_LIMITTEXT, 7, 0);
+  SendMessageA(multi, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("e\nf"));
+  EXPECT_EQ(TextOf(multi), "abcd\r\ne");
+}
+
+TEST_F(EditTest, GetLineCopiesOneLineAsFarAsTheBufferSays) {
+  SetWindowTextA(multi, "one\r\ntwo words\r\nx");
+  SetWindowTextA(single, "only line");
+  // The first WORD of the buffer gives its size; what is copied past it
+  // stays as it was.
+  auto getLine = [](HWND edit, int index, WORD size) {
+    char buffer[32];
+    std::memset(buffer, '#', sizeof buffer);
+    std::memcpy(buffer, &size, sizeof size);
+    LRESULT copied = SendMessageA(edit, EM_GETLINE, index, reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer, static_cast<std::size_t>(copied));
+  };
+  EXPECT_EQ(getLine(multi, 1, 20), "two words");
+  EXPECT_EQ(getLine(multi, 0, 20), "one");
+  EXPECT_EQ(getLine(multi, 3, 20), "");  // past the last line
+  // A single-line box has one line, whatever the index.
+  EXPECT_EQ(getLine(single, 5, 20), "only line");
+  char cut[8];
+  std::memset(cut, '#', sizeof cut);
+  WORD three = 3;
+  std::memcpy(cut, &three, sizeof three);
+  EXPECT_EQ(SendMessageA(multi, EM_GETLINE, 1, reinterpret_cast<LPARAM>(cut)), 3);
+  EXPECT_EQ(std::string(cut, 4), "two#");
 }
 
 TEST_F(EditTest, ReplaceSelectionInsertsAndNotifies) {
@@ -467,6 +519,12 @@ TEST_F(EditTest, WithoutAutoVerticalScrollTheTextStopsAtTheBottom) {
   int maxText = 0;
   for (int code : Notifications(3)) maxText += code == EN_MAXTEXT;
   EXPECT_EQ(maxText, 21 - lines);
+  // It holds as many lines as a box of its size that scrolls shows at once.
+  HWND scrolling = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, 4, 200, 40);
+  for (int i = 0; i < 20; ++i) Type(scrolling, "\r");
+  int shown = static_cast<int>(SendMessageA(scrolling, EM_GETLINECOUNT, 0, 0) -
+                               SendMessageA(scrolling, EM_GETFIRSTVISIBLELINE, 0, 0));
+  EXPECT_EQ(lines, shown);
 }
 
 TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
@@ -487,6 +545,52 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
   SendMessageA(multi, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
   EXPECT_EQ(SelectionOf(multi), std::make_pair(0, 6));
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A click puts the caret at the nearer of the two positions around it, and
+// at the left one when it is midway.
+TEST_F(EditTest, ClickMidwayBetweenTwoPositionsTakesTheLeftOne) {
+  SetWindowTextA(multi, "xxxx");
+  // x counts from where the text starts: the formatting rectangle's left.
+  RECT text{};
+  SendMessageA(multi, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  auto caretAfterClickAt = [&](int x) {
+    LPARAM at = MAKELPARAM(text.left + x, text.top + 1);
+    SendMessageA(multi, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(multi, WM_LBUTTONUP, 0, at);
+    return SelectionOf(multi).second;
+  };
+  // Where the caret moves on: to 1 past the middle of the first letter, to 2
+  // past the middle of the second, one letter width later.
+  int toOne = 0, toTwo = 0;
+  for (int x = 0; x < 100 && toTwo == 0; ++x) {
+    int caret = caretAfterClickAt(x);
+    if (caret == 1 && toOne == 0) toOne = x;
+    if (caret == 2) toTwo = x;
+  }
+  int width = toTwo - toOne;
+  ASSERT_GT(width, 0);
+  ASSERT_EQ(width % 2, 0) << "the box's letters have a middle pixel";
+  EXPECT_EQ(toOne, width / 2 + 1);
+  EXPECT_EQ(caretAfterClickAt(width / 2), 0);
+  EXPECT_EQ(caretAfterClickAt(width + width / 2), 1);
+}
+
+TEST_F(EditTest, ClickOnTheTopRowOfAScrolledBoxIsOnItsFirstVisibleLine) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line\r\n";
+  SetWindowTextA(multi, text.c_str());
+  SendMessageA(multi, EM_LINESCROLL, 0, 10);
+  int first = static_cast<int>(SendMessageA(multi, EM_GETFIRSTVISIBLELINE, 0, 0));
+  ASSERT_GT(first, 0);
+  // The top row of the text: the formatting rectangle's.
+  RECT format{};
+  SendMessageA(multi, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  LPARAM topRow = MAKELPARAM(format.left + 1, format.top);
+  SendMessageA(multi, WM_LBUTTONDOWN, MK_LBUTTON, topRow);
+  SendMessageA(multi, WM_LBUTTONUP, 0, topRow);
+  int start = static_cast<int>(SendMessageA(multi, EM_LINEINDEX, first, 0));
+  EXPECT_EQ(SelectionOf(multi), std::make_pair(start, start));
 }
 
 TEST_F(EditTest, DialogCodeAsksForCharactersArrowsAndForMultilineAllKeys) {

@@ -21,6 +21,8 @@ struct BoxContents {
   std::string caption;
   std::vector<std::string> lines;
   LONG_PTR icon = 0;
+  int iconWindows = 0;
+  bool labelInTheBoxFont = false;
   std::string okText;
   DWORD okStyle = 0;
   HWND owner = nullptr;
@@ -38,8 +40,15 @@ void InspectBox(HWND box) {
   for (HWND child : FindWindowInfo(box)->children) {
     GetWindowTextA(child, text, sizeof text);
     int id = GetDlgCtrlID(child);
-    if (id == 0xFFFF) seen.lines.push_back(text);
-    if (id == 20) seen.icon = GetWindowLongPtrA(child, GWLP_USERDATA);
+    if (id == 0xFFFF) {
+      seen.lines.push_back(text);
+      seen.labelInTheBoxFont =
+          SendMessageA(child, WM_GETFONT, 0, 0) == SendMessageA(box, WM_GETFONT, 0, 0);
+    }
+    if (id == 20) {
+      seen.icon = GetWindowLongPtrA(child, GWLP_USERDATA);
+      ++seen.iconWindows;
+    }
     if (id == IDOK) {
       seen.okText = text;
       seen.okStyle = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
@@ -66,6 +75,7 @@ TEST_F(MessageBoxTest, ShowsIconLinesAndOkAndAnswersOk) {
   EXPECT_EQ(seen.caption, "Information");
   // One static control holds the whole text, line breaks and all.
   EXPECT_EQ(seen.lines, std::vector<std::string>{kReport});
+  EXPECT_TRUE(seen.labelInTheBoxFont);
   EXPECT_EQ(seen.icon, static_cast<LONG_PTR>(MB_ICONINFORMATION));
   EXPECT_EQ(seen.okText, "OK");
   EXPECT_EQ(seen.okStyle & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
@@ -84,7 +94,7 @@ TEST_F(MessageBoxTest, ShowsIconLinesAndOkAndAnswersOk) {
 TEST_F(MessageBoxTest, BoxWithoutIconHasNone) {
   testing_hooks::AnswerMessageBoxes(InspectBox);
   EXPECT_EQ(MessageBoxA(nullptr, "one line", "Note", MB_OK), IDOK);
-  EXPECT_EQ(seen.icon, 0);
+  EXPECT_EQ(seen.iconWindows, 0);
   EXPECT_EQ(seen.lines, std::vector<std::string>{"one line"});
 }
 
@@ -132,6 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Ending{"close_box", [](HWND box, HWND) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// A box with Cancel answers what ends it: OK by Enter, Cancel by Esc, by its
+// Cancel button and by the close box.
+TEST_F(MessageBoxTest, OkCancelBoxAnswersCancelWhenCancelled) {
+  struct Case {
+    const char* how;
+    void (*post)(HWND box);
+    int answer;
+  } const cases[] = {
+      {"enter", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 1); },
+       IDOK},
+      {"escape", [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 1); },
+       IDCANCEL},
+      {"cancel button", [](HWND box) { PostMessageA(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0); },
+       IDCANCEL},
+      {"close box", [](HWND box) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    testing_hooks::AnswerMessageBoxes(c.post);
+    EXPECT_EQ(MessageBoxA(nullptr, kReport, "Question", MB_OKCANCEL), c.answer) << c.how;
+  }
+}
 
 // A dialog that the box does not own, with one push button.
 INT_PTR CALLBACK OtherDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

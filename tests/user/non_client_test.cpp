@@ -62,6 +62,15 @@ TEST_F(NonClientWindows, CaptionedDialogAnswersByArea) {
   EXPECT_EQ(client.bottom, 125);
 }
 
+TEST_F(NonClientWindows, CaptionWithoutSystemMenuHasNoMenuNorCloseBox) {
+  // The same window as above without WS_SYSMENU: its caption runs from the
+  // frame on the left to the frame on the right.
+  HWND dialog =
+      Make(0, "#32770", WS_CAPTION | DS_SETFONT | DS_3DLOOK | WS_VISIBLE, 100, 100, 300, 150);
+  ASSERT_NE(dialog, nullptr);
+  for (int x : {103, 120, 379, 396}) EXPECT_EQ(HitTest(dialog, x, 110), HTCAPTION) << x;
+}
+
 TEST_F(NonClientWindows, TextBoxEdgeAndScrollBar) {
   HWND dialog = Make(0, "#32770", WS_POPUP | WS_VISIBLE, 100, 100, 300, 150);
   HWND edit = Make(WS_EX_CLIENTEDGE, "EDIT", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 10,
