@@ -13,13 +13,16 @@
 //
 // The DPI is the X server's: the Xft.dpi resource when the user set one,
 // else the screen's size in millimetres, rounded to the steps that Windows
-// offers (96, 120, 144, ...); 96 when neither is known.
+// offers (96, 120, 144, ...); 96 when neither is known. Windows offers 96 to
+// 480 dpi (100% to 500%); a value outside that range is ignored, with a line
+// on standard error when the user set it.
 #include <FL/fl_utf8.h>
 #include <FL/x.H>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -135,13 +138,19 @@ FlFont FlFontOfMetrics(const DisplayFontMetrics& metrics) {
   return FlFont{kDialogFace, std::max(1, metrics.height * 10 / 13)};
 }
 
+constexpr int kLeastDpi = 96;
+constexpr int kMostDpi = 480;
+
 int DpiFromResources() {
   const char* resources = XResourceManagerString(fl_display);
   if (resources == nullptr) return 0;
   const char* found = std::strstr(resources, "Xft.dpi:");
   if (found == nullptr) return 0;
   double dpi = std::atof(found + std::strlen("Xft.dpi:"));
-  return dpi >= 48 && dpi <= 960 ? static_cast<int>(dpi + 0.5) : 0;
+  if (dpi >= kLeastDpi - 0.5 && dpi < kMostDpi + 0.5) return static_cast<int>(dpi + 0.5);
+  std::fprintf(stderr, "casebench: Xft.dpi %g ignored: Windows offers %d to %d dpi\n", dpi, kLeastDpi,
+               kMostDpi);
+  return 0;
 }
 
 int DpiFromScreenSize() {
@@ -150,7 +159,7 @@ int DpiFromScreenSize() {
   if (millimetres <= 0) return 0;
   double dpi = DisplayHeight(fl_display, screen) * 25.4 / millimetres;
   int step = static_cast<int>(std::lround(dpi / 24.0)) * 24;
-  return step >= 96 ? step : 96;
+  return std::clamp(step, kLeastDpi, kMostDpi);
 }
 
 }  // namespace
