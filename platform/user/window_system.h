@@ -86,8 +86,12 @@ HWND KeyboardInputTarget();
 // with the capture, else the deepest visible window under the point (the
 // active window before the others, then the newest); null over no window or
 // over a disabled one. `client` receives the point in that window's client
-// coordinates. Without `followCapture`, the capture is passed over.
-HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture = true);
+// coordinates. Without `followCapture`, the capture is passed over. A display
+// that knows which top-level window the screen shows under the point names
+// it as `shownAt`: the screen's stacking, not the window system's, decides
+// then (a window raised on the screen takes the clicks that land on it).
+HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture = true,
+                      HWND shownAt = nullptr);
 
 // --- non-client area (non_client.cpp) -------------------------------------------
 
@@ -129,8 +133,8 @@ bool ScrollBarThumb(HWND window, int track, int* top, int* height);
 // WM_LBUTTONUP) at a screen point: to the window under it (or with the
 // capture) in client coordinates, or as the non-client message with the
 // hit-test code where WM_NCHITTEST answers other than HTCLIENT. False when no
-// window took it.
-bool PostMouseInput(UINT message, WPARAM keys, POINT screen);
+// window took it. `shownAt` as for MouseInputTarget.
+bool PostMouseInput(UINT message, WPARAM keys, POINT screen, HWND shownAt = nullptr);
 
 // --- system metrics (system_metrics.cpp) ----------------------------------------
 
