@@ -31,6 +31,10 @@ before=$(rss)
 
 keys=(Return space a b x Up Down Left Right BackSpace alt+u alt+l alt+m alt+t alt+r
       ctrl+a ctrl+c ctrl+v ctrl+x ctrl+z)
+# The exit button (242,76 60x14) and a pixel around it: random clicks keep
+# off it.
+exitLeft=$(($(pixelX 242) - 1)) exitRight=$(($(pixelX 302) + 1))
+exitTop=$(($(pixelY 76) - 1)) exitBottom=$(($(pixelY 90) + 1))
 sent=0
 while [ "$sent" -lt "$events" ]; do
   batch=()
@@ -42,7 +46,12 @@ while [ "$sent" -lt "$events" ]; do
       3)  # the check box
         batch+=(mousemove "$(($(pixelX 242) + 6))" "$(pixelY 67)" click 1) ;;
       4)  # anywhere on the screen's middle, where the report boxes come up
-        batch+=(mousemove $((350 + RANDOM % 330)) $((280 + RANDOM % 220)) click 1) ;;
+        x=$((350 + RANDOM % 330)) y=$((280 + RANDOM % 220))
+        if [ "$x" -ge "$exitLeft" ] && [ "$x" -le "$exitRight" ] && [ "$y" -ge "$exitTop" ] &&
+           [ "$y" -le "$exitBottom" ]; then
+          y=$((exitTop - 1 - RANDOM % 20))  # above the exit button instead
+        fi
+        batch+=(mousemove "$x" "$y" click 1) ;;
       5)  # the text boxes
         batch+=(mousemove "$(pixelX $((10 + RANDOM % 150)))" "$(pixelY $((16 + RANDOM % 2 * 45 + RANDOM % 25)))"
                 click 1) ;;
