@@ -69,19 +69,21 @@ kill -0 "$programPid" 2>/dev/null || fail "the program ended after the storm"
 after=$(rss)
 left=$(reportBoxes | grep -c . || true)
 
-# Close every box left open: raise it, click its OK.
+# Close every box left open: raise the newest, click the OK of the box on top
+# there; each click must take one box off the screen.
 closed=0
 for _ in $(seq "$((left + 5))"); do
-  box=$(reportBoxes | sort -n | tail -n1)  # the newest: they close from the innermost out
-  [ -n "$box" ] || break
+  count=$(reportBoxes | grep -c . || true)
+  [ "$count" -gt 0 ] || break
+  box=$(reportBoxes | sort -n | tail -n1)
   xdotool windowraise "$box"
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - frame - 20)) click 1
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Information$' 2>/dev/null | grep -qx "$box" || break
+    [ "$(reportBoxes | grep -c . || true)" -lt "$count" ] && break
     sleep 0.1
   done
-  xdotool search --onlyvisible --name '^Information$' 2>/dev/null | grep -qx "$box" && break
+  [ "$(reportBoxes | grep -c . || true)" -lt "$count" ] || break
   closed=$((closed + 1))
 done
 remaining=$(reportBoxes | grep -c . || true)
@@ -98,5 +100,5 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 echo "storm ($mode, $events events): memory ${before} MB before, ${after} MB after;" \
-  "$left report boxes left open; after $closed clicks on OK (newest first) $remaining remain;" \
+  "$left report boxes left open; after $closed clicks on OK $remaining remain;" \
   "Esc ended the program: $ended; $(grep -c 'Sanitizer' "$workdir/program.log" || true) sanitizer lines"
