@@ -109,8 +109,11 @@ HWND KeyboardInputTarget();
 // WM_LBUTTONUP) at a screen point: to the window under it (or with the
 // capture) in client coordinates, or as the non-client message with the
 // hit-test code where WM_NCHITTEST answers other than HTCLIENT. False when no
-// window took it.
-bool PostMouseInput(UINT message, WPARAM keys, POINT screen);
+// window took it. A display that knows which top-level window the screen
+// shows under the point names it as `shownAt`: the screen's stacking, not the
+// window system's, decides then (a window raised on the screen takes the
+// clicks that land on it).
+bool PostMouseInput(UINT message, WPARAM keys, POINT screen, HWND shownAt = nullptr);
 // Posts a real turn of the wheel by `delta` (WHEEL_DELTA a notch, away from
 // the user positive) at a screen point: WM_MOUSEWHEEL goes to the window
 // under the mouse (or with the capture), with the point in screen

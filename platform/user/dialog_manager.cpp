@@ -4,6 +4,7 @@
 // mnemonics). Relies on the window registry and message queue of the window
 // system and on the fonts' metrics from the display; templates are read by
 // dialog_template_reader.h.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -360,13 +361,18 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
     RECT work = CurrentDisplay().WorkArea();
     x = work.left + (work.right - work.left - width) / 2;
     y = work.top + (work.bottom - work.top - height) / 2;
-    if (x < work.left) x = work.left;
-    if (y < work.top) y = work.top;
   } else if (owner != nullptr && !(style & DS_ABSALIGN) && !(style & WS_CHILD)) {
     // Template positions of owned dialogs count from the owner's client area.
     POINT origin = ClientOriginOnScreen(owner);
     x += origin.x;
     y += origin.y;
+  }
+  if (!(style & WS_CHILD)) {
+    // A top-level dialog is moved into the work area, never made smaller;
+    // one larger than the work area starts at its left and top.
+    RECT work = CurrentDisplay().WorkArea();
+    x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
   }
 
   LPCSTR windowClass = "#32770";

@@ -488,6 +488,38 @@ void DeleteSelectionOr(HWND window, EditState* state, bool backward) {
 
 // --- clipboard and undo --------------------------------------------------------
 
+// The clipboard, opened for as long as the object lives.
+class OpenedClipboard {
+ public:
+  explicit OpenedClipboard(HWND window) : opened_(OpenClipboard(window) != FALSE) {}
+  ~OpenedClipboard() {
+    if (opened_) CloseClipboard();
+  }
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  bool Opened() const { return opened_; }
+
+ private:
+  bool opened_;
+};
+
+// A global memory block, locked for as long as the object lives; Bytes() is
+// null when it could not be locked.
+class LockedBlock {
+ public:
+  explicit LockedBlock(HGLOBAL block) : block_(block), bytes_(static_cast<char*>(GlobalLock(block))) {}
+  ~LockedBlock() {
+    if (bytes_ != nullptr) GlobalUnlock(block_);
+  }
+  LockedBlock(const LockedBlock&) = delete;
+  LockedBlock& operator=(const LockedBlock&) = delete;
+  char* Bytes() const { return bytes_; }
+
+ private:
+  HGLOBAL block_;
+  char* bytes_;
+};
+
 // A password box keeps its text off the clipboard.
 void Copy(HWND window, EditState* state) {
   int start = SelectionStart(state);
@@ -496,17 +528,22 @@ void Copy(HWND window, EditState* state) {
   std::size_t length = static_cast<std::size_t>(end - start);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length + 1);
   if (block == nullptr) return;
-  char* bytes = static_cast<char*>(GlobalLock(block));
-  std::memcpy(bytes, state->text.data() + start, length);
-  bytes[length] = '\0';
-  GlobalUnlock(block);
-  if (!OpenClipboard(window)) {
+  {
+    LockedBlock locked(block);
+    if (locked.Bytes() == nullptr) {
+      GlobalFree(block);
+      return;
+    }
+    std::memcpy(locked.Bytes(), state->text.data() + start, length);
+    locked.Bytes()[length] = '\0';
+  }
+  OpenedClipboard clipboard(window);
+  if (!clipboard.Opened()) {
     GlobalFree(block);
     return;
   }
   EmptyClipboard();
   if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
-  CloseClipboard();
 }
 
 void Clear(HWND window, EditState* state) {
@@ -514,27 +551,23 @@ void Clear(HWND window, EditState* state) {
   DeleteRange(window, state, SelectionStart(state), SelectionEnd(state));
 }
 
-// The clipboard's text replaces the selection; with no text there, nothing
-// happens.
+// The clipboard's text replaces the selection; with no text there (nothing
+// on the clipboard, or text that could not be read), nothing happens.
 void Paste(HWND window, EditState* state) {
-  if (IsReadOnly(window) || !OpenClipboard(window)) return;
-  bool found = false;
+  if (IsReadOnly(window)) return;
   std::string text;
-  try {
-    if (HANDLE block = GetClipboardData(CF_TEXT)) {
-      const char* bytes = static_cast<const char*>(GlobalLock(block));
-      std::size_t size = GlobalSize(block);
-      const void* end = std::memchr(bytes, '\0', size);
-      text.assign(bytes, end ? static_cast<const char*>(end) - bytes : static_cast<std::ptrdiff_t>(size));
-      GlobalUnlock(block);
-      found = true;
-    }
-  } catch (...) {
-    CloseClipboard();
-    throw;
+  {
+    OpenedClipboard clipboard(window);
+    if (!clipboard.Opened()) return;
+    HANDLE block = GetClipboardData(CF_TEXT);
+    if (block == nullptr) return;
+    LockedBlock locked(block);
+    const char* bytes = locked.Bytes();
+    if (bytes == nullptr) return;
+    std::size_t size = GlobalSize(block);
+    const void* end = std::memchr(bytes, '\0', size);
+    text.assign(bytes, end ? static_cast<const char*>(end) - bytes : static_cast<std::ptrdiff_t>(size));
   }
-  CloseClipboard();
-  if (!found) return;
   if (!IsMultiline(window)) {
     std::size_t lineBreak = text.find_first_of("\r\n");
     if (lineBreak != std::string::npos) text.resize(lineBreak);

@@ -58,6 +58,10 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
       bool hasCancel = GetDlgItem(box, IDCANCEL) != nullptr;
       state->result = (id == IDCANCEL && !hasCancel) ? IDOK : id;
       state->done = true;
+      // Answered, the box goes from the screen at once, even when its loop
+      // resumes only later (a box answered while a nested one is open), as
+      // Windows hides it.
+      ShowWindow(box, SW_HIDE);
       return TRUE;
     }
     default:

@@ -433,14 +433,14 @@ void PressVerticalScrollBar(HWND window, POINT screen) {
 
 }  // namespace
 
-bool PostMouseInput(UINT message, WPARAM keys, POINT screen) {
+bool PostMouseInput(UINT message, WPARAM keys, POINT screen, HWND shownAt) {
   // Windows routes input when it is read. A capture whose release still
   // waits in the queue ends before this message is read, so it no longer
   // decides where the message goes (a click right after a drag reaches the
   // window under the mouse, not the one that was dragged).
   bool captured = GetCapture() != nullptr && !ButtonReleaseWaiting();
   POINT client{0, 0};
-  HWND target = MouseInputTarget(screen, &client, captured);
+  HWND target = MouseInputTarget(screen, &client, captured, shownAt);
   if (target == nullptr) return false;
   int hitTest = HTCLIENT;
   if (!captured) {

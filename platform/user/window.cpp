@@ -460,11 +460,12 @@ HWND DeepestAt(HWND window, POINT screen) {
 
 }  // namespace
 
-HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture) {
+HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture, HWND shownAt) {
   HWND target = followCapture ? captureWindow : nullptr;
   if (target == nullptr) {
     std::vector<HWND> order(topLevelWindows.rbegin(), topLevelWindows.rend());
     if (activeWindow != nullptr) order.insert(order.begin(), activeWindow);
+    if (shownAt != nullptr) order.insert(order.begin(), shownAt);
     for (HWND top : order) {
       WindowInfo* info = FindWindowInfo(top);
       if (info == nullptr || !(info->style & WS_VISIBLE) || !ContainsPoint(info->rect, screen))

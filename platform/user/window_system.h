@@ -74,8 +74,12 @@ void RequestRepaint(HWND window);
 // with the capture, else the deepest visible window under the point (the
 // active window before the others, then the newest); null over no window or
 // over a disabled one. `client` receives the point in that window's client
-// coordinates. Without `followCapture`, the capture is passed over.
-HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture = true);
+// coordinates. Without `followCapture`, the capture is passed over. A display
+// that knows which top-level window the screen shows under the point names
+// it as `shownAt`: the screen's stacking, not the window system's, decides
+// then (a window raised on the screen takes the clicks that land on it).
+HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture = true,
+                      HWND shownAt = nullptr);
 
 // --- non-client area (non_client.cpp) -------------------------------------------
 

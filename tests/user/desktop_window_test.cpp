@@ -192,6 +192,30 @@ TEST_F(DesktopWindowTest, ClickOnAnInactiveWindowActivatesItFirst) {
   EXPECT_EQ(moves[1].message, WM_ACTIVATE);
 }
 
+// Two windows on the same place: the screen may show the inactive one on top
+// (raised by the user without a window manager, or by another program). A
+// press that the display says landed on it goes to it and activates it; its
+// release too; without the display's word the active one would take them.
+TEST_F(DesktopWindowTest, ClickOnAWindowShownOverTheActiveOneReachesIt) {
+  HWND below = MakeCaptioned();
+  HWND belowButton = button;
+  HWND active = MakeCaptioned();
+  HWND activeButton = button;
+  ASSERT_EQ(GetActiveWindow(), active);
+  EXPECT_EQ(MouseInputTarget(POINT{150, 140}, nullptr), activeButton);
+  EXPECT_EQ(MouseInputTarget(POINT{150, 140}, nullptr, true, below), belowButton);
+  moves.clear();
+  PostMouseInput(WM_LBUTTONDOWN, MK_LBUTTON, POINT{150, 140}, below);
+  PostMouseInput(WM_LBUTTONUP, 0, POINT{150, 140}, below);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), below);
+  ASSERT_GE(moves.size(), 3u);
+  EXPECT_EQ(moves[0].message, WM_MOUSEACTIVATE);
+  EXPECT_EQ(moves[1].message, WM_ACTIVATE);
+  EXPECT_EQ(moves.back().message, WM_COMMAND);  // the button was clicked
+  EXPECT_EQ(moves.back().lParam, 7);
+}
+
 TEST_F(DesktopWindowTest, MetricsAndDialogFontFollowTheDpi) {
   testing_hooks::SetHeadlessDpi(192);
   struct Case {

@@ -198,6 +198,46 @@ TEST_F(DialogManagerTest, OwnedDialogCountsItsPositionFromTheOwnerUnlessAbsolute
   DestroyWindow(owner);
 }
 
+// A top-level dialog whose template places it partly off the work area is
+// moved into it as it is created; one larger than the work area starts at its
+// top left. Its size stays what the template asks.
+TEST_F(DialogManagerTest, DialogIsMovedIntoTheWorkArea) {
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  struct Case {
+    const char* name;
+    short x, y, cx, cy;  // dialog units
+  } const cases[] = {
+      {"beyond the right and the bottom", 3000, 3000, 307, 95},
+      {"beyond the left and the top", -3000, -3000, 307, 95},
+      {"larger than the work area", 100, 100, 3000, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDialogTemplate form(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, c.x, c.y, c.cx, c.cy);
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
+                                        RecordingDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT window, client;
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    EXPECT_GE(window.left, work.left);
+    EXPECT_GE(window.top, work.top);
+    if (c.cx < 1000) {
+      EXPECT_LE(window.right, work.right);
+      EXPECT_LE(window.bottom, work.bottom);
+    } else {
+      EXPECT_EQ(window.left, work.left);
+      EXPECT_EQ(window.top, work.top);
+    }
+    RECT asked{0, 0, c.cx, c.cy};
+    MapDialogRect(dialog, &asked);
+    EXPECT_EQ(client.right, asked.right);
+    EXPECT_EQ(client.bottom, asked.bottom);
+    DestroyWindow(dialog);
+  }
+}
+
 TEST_F(DialogManagerTest, CloseIsPostedAsTheCancelCommand) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();

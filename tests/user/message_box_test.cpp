@@ -240,6 +240,31 @@ TEST_F(MessageBoxTest, ClickWhileTheBoxIsOpenMayOpenANestedBox) {
   DestroyWindow(other);
 }
 
+// A box answered while a nested one is open leaves the screen at once, though
+// its loop ends only after the nested one's (Wine hides it so too), so that a
+// click on the next box's OK is not lost on a box that looks open.
+HWND outerBox = nullptr;
+bool outerShownAfterItsAnswer = true;
+void AnswerTheOuterBoxFromTheInnerOne(HWND box) {
+  if (outerBox == nullptr) {
+    outerBox = box;
+    MessageBoxA(nullptr, "inner", "inner", MB_OK);
+    return;
+  }
+  SendMessageA(outerBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(outerBox, IDOK)));
+  outerShownAfterItsAnswer = IsWindowVisible(outerBox) != FALSE;
+  EXPECT_TRUE(IsWindow(outerBox));
+  EXPECT_TRUE(IsWindowVisible(box));
+}
+
+TEST_F(MessageBoxTest, BoxAnsweredWhileANestedOneIsOpenLeavesTheScreenAtOnce) {
+  testing_hooks::AnswerMessageBoxes(AnswerTheOuterBoxFromTheInnerOne);
+  EXPECT_EQ(MessageBoxA(nullptr, "outer", "outer", MB_OK), IDOK);
+  EXPECT_FALSE(outerShownAfterItsAnswer);
+  EXPECT_FALSE(IsWindow(outerBox));
+}
+
 HWND ownerWindow = nullptr;
 bool ownerEnabledWhileOpen = true;
 void NoteOwnerState(HWND) { ownerEnabledWhileOpen = IsWindowEnabled(ownerWindow) != FALSE; }

@@ -100,8 +100,9 @@ void UseProgramIcon();
 // --- input (fltk_input.cpp) -----------------------------------------------------------
 
 // A mouse event (FL_PUSH, FL_RELEASE, FL_DRAG, FL_MOVE) and a key event
-// (FL_KEYDOWN, FL_KEYUP) as posted messages.
-void HandleMouse(int event);
+// (FL_KEYDOWN, FL_KEYUP) as posted messages; `shownAt` is the top-level
+// window that the screen shows under the mouse, when the event says.
+void HandleMouse(int event, HWND shownAt);
 // A turn of the mouse wheel: WM_MOUSEWHEEL to the window under the mouse.
 void HandleWheel();
 void HandleKey(int event);

@@ -7,19 +7,23 @@
 // vanish at 10 pixels), else whatever "sans" is; at the pixel size whose
 // metrics come nearest to the classic font's at the screen's DPI, among those
 // whose letters are no wider than the dialog units they give. With DejaVu
-// Sans Condensed at 96 dpi that is 10 pixels, which gives the classic dialog base units of 6 x 13; at 120
-// and 144 dpi 14 pixels (8 x 17), at 192 dpi 21 (12 x 25). At each the main
-// dialog's sample text fits the text box's line as it does on Windows. Courier and fixed faces are drawn in the mono face, "System" in
-// the bold face.
+// Sans Condensed at 96 dpi that is 10 pixels, which gives the classic dialog
+// base units of 6 x 13; at 120 and 144 dpi 14 pixels (8 x 17), at 192 dpi 21
+// (12 x 25). At each the main dialog's sample text fits the text box's line
+// as it does on Windows. Courier and fixed faces are drawn in the mono face,
+// "System" in the bold face.
 //
 // The DPI is the X server's: the Xft.dpi resource when the user set one,
 // else the screen's size in millimetres, rounded to the steps that Windows
-// offers (96, 120, 144, ...); 96 when neither is known.
+// offers (96, 120, 144, ...); 96 when neither is known. Windows offers 96 to
+// 480 dpi (100% to 500%); a value outside that range is ignored, with a line
+// on standard error when the user set it.
 #include <FL/x.H>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -148,13 +152,19 @@ FlFont FlFontOfMetrics(const DisplayFontMetrics& metrics) {
   return FlFont{kDialogFace, std::max(1, metrics.height * 10 / 13)};
 }
 
+constexpr int kLeastDpi = 96;
+constexpr int kMostDpi = 480;
+
 int DpiFromResources() {
   const char* resources = XResourceManagerString(fl_display);
   if (resources == nullptr) return 0;
   const char* found = std::strstr(resources, "Xft.dpi:");
   if (found == nullptr) return 0;
   double dpi = std::atof(found + std::strlen("Xft.dpi:"));
-  return dpi >= 48 && dpi <= 960 ? static_cast<int>(dpi + 0.5) : 0;
+  if (dpi >= kLeastDpi - 0.5 && dpi < kMostDpi + 0.5) return static_cast<int>(dpi + 0.5);
+  std::fprintf(stderr, "casebench: Xft.dpi %g ignored: Windows offers %d to %d dpi\n", dpi, kLeastDpi,
+               kMostDpi);
+  return 0;
 }
 
 int DpiFromScreenSize() {
@@ -163,7 +173,7 @@ int DpiFromScreenSize() {
   if (millimetres <= 0) return 0;
   double dpi = DisplayHeight(fl_display, screen) * 25.4 / millimetres;
   int step = static_cast<int>(std::lround(dpi / 24.0)) * 24;
-  return step >= 96 ? step : 96;
+  return std::clamp(step, kLeastDpi, kMostDpi);
 }
 
 }  // namespace

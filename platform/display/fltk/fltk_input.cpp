@@ -56,14 +56,14 @@ WPARAM MouseKeys(int event) {
 
 }  // namespace
 
-void HandleMouse(int event) {
+void HandleMouse(int event, HWND shownAt) {
   bool leftEvent = (event == FL_PUSH || event == FL_RELEASE) && Fl::event_button() == FL_LEFT_MOUSE;
   if ((event == FL_PUSH || event == FL_RELEASE) && !leftEvent) return;
   UINT message = event == FL_PUSH      ? WM_LBUTTONDOWN
                  : event == FL_RELEASE ? WM_LBUTTONUP
                                        : WM_MOUSEMOVE;
   POINT screen{Fl::event_x_root(), Fl::event_y_root()};
-  bool taken = PostMouseInput(message, MouseKeys(event), screen);
+  bool taken = PostMouseInput(message, MouseKeys(event), screen, shownAt);
   if (message == WM_LBUTTONDOWN) leftButtonPosted = leftButtonPosted || taken;
   if (message == WM_LBUTTONUP) {
     // The button state must come back up even when no window takes the release.

@@ -21,6 +21,7 @@
 // (display.h).
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,17 +75,30 @@ std::chrono::steady_clock::time_point requestedAt;
 
 Atom AtomOf(const char* name) { return XInternAtom(fl_display, name, False); }
 
-bool WindowManagerRuns() {
+// The window that a property of type WINDOW names, or None.
+Window WindowProperty(Window of, Atom property) {
   Atom type;
   int format;
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
-  bool runs = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen),
-                                 AtomOf("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, AnyPropertyType,
-                                 &type, &format, &count, &remaining, &data) == Success &&
-              count > 0;
+  Window named = None;
+  if (XGetWindowProperty(fl_display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &remaining, &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1)
+    named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
   if (data != nullptr) XFree(data);
-  return runs;
+  return named;
+}
+
+// Asked whenever it matters, so that a window manager that leaves or arrives
+// while the program runs is noticed. One that ended leaves the root's
+// _NET_SUPPORTING_WM_CHECK behind, naming a window that is gone (asking about
+// it raises an X error, which the program's handler lets pass); while its
+// manager runs, the check window names itself.
+bool WindowManagerRuns() {
+  Atom check = AtomOf("_NET_SUPPORTING_WM_CHECK");
+  Window named = WindowProperty(RootWindow(fl_display, fl_screen), check);
+  return named != None && WindowProperty(named, check) == named;
 }
 
 void SendToWindowManager(Window window, const char* messageName, long a, long b, long c) {
@@ -182,12 +196,19 @@ class TopWindow : public Fl_Double_Window {
     switch (event) {
       case FL_PUSH:
         TakeKeyboard();
-        HandleMouse(event);
+        HandleMouse(event, window_);
+        return 1;
+      case FL_MOVE:
+        HandleMouse(event, window_);
         return 1;
       case FL_RELEASE:
       case FL_DRAG:
-      case FL_MOVE:
-        HandleMouse(event);
+        // Reported to the window that took the press, wherever the mouse is:
+        // it is under the mouse only while the mouse is inside it.
+        HandleMouse(event, Fl::event_x() >= 0 && Fl::event_x() < w() && Fl::event_y() >= 0 &&
+                                   Fl::event_y() < h()
+                               ? window_
+                               : nullptr);
         return 1;
       case FL_MOUSEWHEEL:
         HandleWheel();
@@ -413,6 +434,30 @@ void FltkPollInput() {
   FollowActivation();
 }
 
+// Errors that a desktop raises while the program runs end nothing, and pass
+// unsaid: a request about a window of another client that was destroyed
+// meanwhile (a window manager's check window left behind, a selection owner
+// gone) fails, and so does giving the keyboard to a window that is not
+// viewable at that moment (a window manager that takes it over unmaps it for
+// a while). Other errors are said in one line each; the program goes on.
+constexpr int kSetInputFocusRequest = 42;  // X_SetInputFocus of the X protocol (Xproto.h)
+int LetErrorPass(::Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  if (error->error_code == BadMatch && error->request_code == kSetInputFocusRequest) return 0;
+  char text[160];
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "casebench: X error (request %d): %s\n", error->request_code, text);
+  return 0;
+}
+
+// The X server went away: the program cannot go on without its screen, and
+// nothing of its state can be shown or released through it any more.
+int LoseDisplay(::Display* display) {
+  std::fprintf(stderr, "casebench: lost the connection to display %s\n", DisplayString(display));
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 RECT FltkScreenRect() { return ScreenRect(); }
 RECT FltkWorkArea() { return WorkArea(); }
 int FltkDpi() { return ScreenDpi(); }
@@ -457,6 +502,10 @@ bool UseScreenDisplay() {
     std::fprintf(stderr, "casebench: cannot open a display: DISPLAY is not set\n");
     return false;
   }
+  // Before the first request of the program's own, and again once FLTK has
+  // made its own.
+  XSetErrorHandler(LetErrorPass);
+  XSetIOErrorHandler(LoseDisplay);
   ::Display* connection = XOpenDisplay(nullptr);
   if (connection == nullptr) {
     std::fprintf(stderr, "casebench: cannot open display \"%s\"\n", name);
@@ -464,6 +513,8 @@ bool UseScreenDisplay() {
   }
   fl_open_display(connection);
   UseProgramIcon();
+  XSetErrorHandler(LetErrorPass);
+  XSetIOErrorHandler(LoseDisplay);
   Fl::add_system_handler(WatchFocus, nullptr);
   UseDisplay(&kFltkDisplay);
   return true;

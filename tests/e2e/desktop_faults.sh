@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# End-to-end test of what the desktop can do to the program: the real program
+# on a virtual screen (Xvfb), driven by real input (xdotool), with other
+# programs on the clipboard (xclip and clipboard_owner).
+#
+# Both ways (without a window manager and with openbox):
+# - A paste of 4 MiB from another program (an incremental transfer) arrives
+#   cut at the box's limit of 30,000 bytes, and the program goes on.
+# - A paste while nobody owns the clipboard, while its owner refuses, offers
+#   only an image or stalls in the middle of an incremental transfer leaves
+#   the box's text as it was.
+# Without a window manager:
+# - Of two nested report boxes, the one left behind the dialog, raised, takes
+#   a click on its OK.
+# - Xft.dpi beyond what Windows offers is ignored, with a line saying so.
+# - Killing the X server ends the program with its own line and a non-zero
+#   exit code.
+# With openbox:
+# - After openbox was killed (its check window named on the root, but gone),
+#   the program starts and shows its dialog.
+# - After openbox was killed while the program runs, a new report box takes
+#   the keyboard: Return closes it.
+#
+# Each step waits for what it wants to see, up to a time that a busy machine
+# needs; none waits for a fixed time.
+#
+# Usage: desktop_faults.sh <casebench program> <clipboard_owner program> [openbox]
+set -euo pipefail
+
+program=$1
+owner=$2
+mode=${3:-bare}
+source "$(dirname "$0")/screen.sh"
+
+ownerPid=
+stopOwner() {
+  [ -n "$ownerPid" ] && kill "$ownerPid" 2>/dev/null && wait "$ownerPid" 2>/dev/null || true
+  ownerPid=
+}
+trap 'stopOwner; cleanup' EXIT
+
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null || true; }
+# Waits up to $1 seconds for the clipboard to hold $2.
+clipboardHolds() { [ "$(clipboard)" = "$1" ]; }
+expectText() {  # text, what was done
+  eventually 10 clipboardHolds "$1" ||
+    fail "$2: the box holds '$(clipboard | head -c 80)' ($(clipboard | wc -c) bytes)"
+}
+alive() { kill -0 "$programPid" 2>/dev/null || fail "$1: the program ended"; }
+# What the upper box holds, by way of the clipboard: Ctrl+A and Ctrl+C in it
+# (the keyboard is the upper box's once it was clicked).
+copyUpper() { xdotool key ctrl+a ctrl+c; }
+# A click at a point in dialog units; the program takes the input in order, so
+# the next step need not wait for it.
+click() { xdotool mousemove "$(pixelX "$1")" "$(pixelY "$2")" click 1; }
+clickUpper() { click 80 28; }
+clickCheck() { xdotool mousemove "$(($(pixelX 242) + 6))" "$(pixelY 67)" click 1; }
+# Starts clipboard_owner in mode $@ and waits until it owns the clipboard.
+startOwner() {
+  : >"$workdir/owner.log"
+  "$owner" "$@" >"$workdir/owner.log" &
+  ownerPid=$!
+  eventually 10 grep -q '^owner$' "$workdir/owner.log" || fail "clipboard_owner $* did not start"
+}
+reportBoxes() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null | grep -c . || true; }
+boxesAre() { [ "$(reportBoxes)" -eq "$1" ]; }
+
+# --- pastes that must arrive whole or not at all ---
+clipboardCases() {
+  startProgram
+  clickUpper
+  copyUpper
+  eventually 10 bash -c '[ -n "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" ]' ||
+    fail "Ctrl+C in the upper box put nothing on the clipboard"
+  original=$(clipboard)
+
+  # Nobody owns the clipboard: its last owner has ended.
+  startOwner refuse
+  stopOwner
+  xdotool key ctrl+a ctrl+v
+  copyUpper
+  expectText "$original" "a paste with nobody owning the clipboard"
+
+  local how
+  for how in refuse image "stall 4096"; do
+    # shellcheck disable=SC2086
+    startOwner $how
+    xdotool key ctrl+a ctrl+v
+    eventually 10 grep -q '^request UTF8_STRING$' "$workdir/owner.log" ||
+      fail "a paste did not ask the clipboard's owner ($how)"
+    copyUpper  # takes the clipboard, which ends the owner
+    expectText "$original" "a paste from an owner that answers '$how'"
+    stopOwner
+  done
+
+  # 4 MiB from xclip, which sends so much in parts (INCR).
+  head -c 4194304 /dev/zero | tr '\0' a | xclip -selection clipboard -i
+  xdotool key ctrl+a ctrl+v
+  copyUpper
+  expectText "$(head -c 30000 /dev/zero | tr '\0' a)" "a paste of 4 MiB"
+  alive "a paste of 4 MiB"
+  defaultWidth=$width defaultHeight=$height
+  xdotool key Escape
+  expectExit "Esc after the pastes"
+}
+
+startScreen 96
+if [ "$mode" = openbox ]; then
+  failContext=openbox
+  startWindowManager
+  clipboardCases
+
+  # --- a window manager that was killed before the program starts ---
+  failContext="openbox killed before the start"
+  kill "$wmPid"
+  wait "$wmPid" 2>/dev/null || true
+  wmPid=
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+    fail "openbox took its check window off the root: nothing left to test"
+  startProgram
+  xdotool key Escape
+  expectExit "Esc"
+
+  # --- a window manager that is killed while the program runs ---
+  failContext="openbox killed while the program runs"
+  # What the killed openbox left on the root would pass for the new one.
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK
+  xprop -root -remove _NET_WORKAREA
+  startWindowManager
+  startProgram
+  kill "$wmPid"
+  wait "$wmPid" 2>/dev/null || true
+  wmPid=
+  clickCheck
+  click 204 21  # m&UCASER, timed
+  box=$(awaitWindow Information) || fail "no report box after a timed run"
+  xdotool mousemove 0 0  # over the root: the key goes where the X focus is
+  xdotool key Return
+  eventually 10 boxesAre 0 || fail "Return did not close the report box"
+  xdotool key Escape
+  expectExit "Esc"
+  echo "PASS"
+  exit 0
+fi
+
+failContext=bare
+clipboardCases
+
+# --- nested report boxes without a window manager ---
+failContext="nested report boxes"
+startProgram
+clickCheck
+click 204 21  # m&UCASER, timed
+first=$(awaitWindow Information) || fail "no report box after a timed run"
+click 272 21  # Tesk's UCASE while the box is open: a nested run and box
+eventually 10 boxesAre 2 || fail "no nested report box"
+xdotool key Return  # closes the nested box; the dialog is active again, over the first box
+eventually 10 boxesAre 1 || fail "Return did not close the nested report box"
+xdotool windowraise "$first"
+eval "$(xdotool getwindowgeometry --shell "$first")"
+# OK: in the middle of the box's width, above its bottom margin.
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - frame - 20)) click 1
+eventually 10 boxesAre 0 || fail "a click on the OK of the first report box did not close it"
+xdotool key Escape
+expectExit "Esc after the report boxes"
+
+# --- a DPI that Windows does not offer ---
+failContext="Xft.dpi 960"
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi: 960"
+: >"$workdir/program.log"
+startProgram
+[ "$width" -eq "$defaultWidth" ] && [ "$height" -eq "$defaultHeight" ] ||
+  fail "the dialog is ${width}x$height, ${defaultWidth}x$defaultHeight without Xft.dpi"
+grep -q '^casebench: Xft.dpi 960 ignored' "$workdir/program.log" || fail "no line about Xft.dpi 960"
+xprop -root -remove RESOURCE_MANAGER
+
+# --- the X server goes away ---
+failContext="the X server killed"
+: >"$workdir/program.log"
+name=$DISPLAY
+kill "$xvfbPid"
+wait "$xvfbPid" 2>/dev/null || true
+xvfbPid=
+for _ in $(seq 100); do
+  kill -0 "$programPid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$programPid" 2>/dev/null && fail "the program still runs"
+code=0
+wait "$programPid" || code=$?
+programPid=
+[ "$code" -ne 0 ] || fail "exit code 0"
+[ "$(cat "$workdir/program.log")" = "casebench: lost the connection to display $name" ] ||
+  fail "it said otherwise"
+echo "PASS"
