@@ -83,8 +83,6 @@ namespace {
 
 // What the user may enter before EM_LIMITTEXT is called, as Windows has it.
 constexpr long long kDefaultLimit = 30000;
-// Used when no font is known at all.
-constexpr DisplayFontMetrics kFallbackMetrics = {8, 16};
 // Alt held with a key: the context code of the key message's lParam.
 constexpr LPARAM kAltDown = 0x20000000;
 
@@ -132,11 +130,7 @@ int Length(const EditState* state) { return static_cast<int>(state->text.size())
 int SelectionStart(const EditState* state) { return std::min(state->anchor, state->caret); }
 int SelectionEnd(const EditState* state) { return std::max(state->anchor, state->caret); }
 
-DisplayFontMetrics Metrics(const EditState* state) {
-  const FontInfo* font = FindFont(state->font);
-  if (font == nullptr) font = FindFont(SystemFontHandle());
-  return font ? font->metrics : kFallbackMetrics;
-}
+DisplayFontMetrics Metrics(const EditState* state) { return FontOrSystemFont(state->font).metrics; }
 
 RECT Client(HWND window) {
   RECT client{0, 0, 0, 0};
@@ -178,11 +172,7 @@ int FontMargin(const EditState* state) {
   return (font->metrics.height + 2) / 4;
 }
 
-void UpdateTabs(EditState* state) {
-  const FontInfo* font = FindFont(state->font);
-  if (font == nullptr) font = FindFont(SystemFontHandle());
-  state->tabs = TabsFor(state->tabStopUnits, font ? font->metrics.averageWidth : kFallbackMetrics.averageWidth);
-}
+void UpdateTabs(EditState* state) { state->tabs = TabsFor(state->tabStopUnits, Metrics(state).averageWidth); }
 
 // How parts of `text` measure in the box: a multiline box expands its tabs.
 EditMeasure MeasureFor(HWND window, const EditState* state, const std::string& text) {

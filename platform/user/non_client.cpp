@@ -251,9 +251,8 @@ ScrollState ScrollStateOf(HWND window) {
   state.first = static_cast<int>(SendMessageA(window, EM_GETFIRSTVISIBLELINE, 0, 0));
   RECT client{0, 0, 0, 0};
   GetClientRect(window, &client);
-  const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-  if (font == nullptr) font = FindFont(SystemFontHandle());
-  int lineHeight = font ? std::max(1, font->metrics.height) : 13;
+  const FontInfo& font = FontOrSystemFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  int lineHeight = std::max(1, font.metrics.height);
   state.visible = std::max(1, static_cast<int>(client.bottom) / lineHeight);
   return state;
 }

@@ -78,14 +78,9 @@ constexpr ClassDescriber kDescribers[] = {
 }  // namespace
 
 PaintFont PaintFontOf(HFONT font, DisplayFontMetrics* metrics) {
-  const FontInfo* info = FindFont(font);
-  if (info == nullptr) info = FindFont(SystemFontHandle());
-  if (info == nullptr) {
-    if (metrics) *metrics = CurrentDisplay().MeasureFont("MS Sans Serif", 8);
-    return PaintFont{"MS Sans Serif", 8};
-  }
-  if (metrics) *metrics = info->metrics;
-  return PaintFont{info->face, info->pointSize};
+  const FontInfo& info = FontOrSystemFont(font);
+  if (metrics) *metrics = info.metrics;
+  return PaintFont{info.face, info.pointSize};
 }
 
 bool DescribeWindow(HWND window, WindowPaint* paint) {
