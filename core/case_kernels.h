@@ -89,6 +89,19 @@ struct TranslatePlan {
   KernelLevel level;    // the kernel that runs the plan
 };
 
+inline constexpr unsigned kMaxAmountPairs = 64;
+
+// Mixed case as a class per byte: bit 6 of classes[b] is set for a letter,
+// and bits 0-5 number the byte's pair of amounts (first[b] - b, rest[b] - b),
+// which first[n] and rest[n] hold. It fits a table with at most
+// kMaxAmountPairs pairs.
+struct ClassShape {
+  bool fits;
+  alignas(64) unsigned char classes[256];
+  alignas(64) unsigned char first[kMaxAmountPairs];
+  alignas(64) unsigned char rest[kMaxAmountPairs];
+};
+
 // Mixed case: a letter b becomes first[b] after a non-letter (and at the
 // start) and rest[b] after a letter; any other byte stays (first[b] and
 // rest[b] are then b).
@@ -98,6 +111,7 @@ struct MixedPlan {
   alignas(64) unsigned char letter[256];  // 0xFF for a letter, else 0
   NibbleShape nibbles;  // channels: first[b] - b, rest[b] - b, letter[b]
   RangeShape ranges;    // the same channels
+  ClassShape classes;   // for AVX-512
   KernelLevel level;
 };
 
