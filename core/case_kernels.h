@@ -4,8 +4,9 @@
 // A kernel works on a plan: what it needs of a 256-byte table, worked out once
 // when the tables are built. Every kernel gives the same bytes as the plain
 // loop over the table, for any table; where a kernel needs a property of the
-// table (few nibble rectangles, few ranges), the plan records whether the
-// table has it, and a table that lacks it goes to the next kernel down.
+// table (few nibble rectangles, few ranges, few pairs of amounts), the plan
+// records whether the table has it, and a table that lacks it goes to the
+// next kernel down.
 //
 // Levels, from the floor up:
 // - portable: plain C++ for any processor (word loads, a lookup per byte);
@@ -14,7 +15,9 @@
 // - SSSE3 and AVX2: the table as at most kMaxRectangles rectangles of high
 //   nibble x low nibble, looked up with byte shuffles;
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
-//   and a blend per 64 bytes, for any table.
+//   and a blend per 64 bytes, for any table; mixed case looks up each byte's
+//   class (ClassShape) and then its amount, or, for a table of more than
+//   kMaxAmountPairs pairs of amounts, three full lookups.
 // The processor and the operating system are asked once per process (CPUID
 // and XGETBV) which levels they support. LimitKernelLevel lowers the level
 // for tests and benchmarks; the program itself never calls it.
