@@ -163,17 +163,19 @@ void BuildRanges(RangeShape& shape, const Channels& channels) {
 void BuildClasses(ClassShape& shape, const unsigned char* first, const unsigned char* rest,
                   const unsigned char* letter) {
   std::memset(&shape, 0, sizeof shape);
+  unsigned char* firsts = shape.amounts;
+  unsigned char* rests = shape.amounts + kMaxAmountPairs;
   unsigned pairs = 0;
   for (unsigned b = 0; b < 256; ++b) {
     unsigned n = 0;
-    while (n < pairs && (shape.first[n] != first[b] || shape.rest[n] != rest[b])) ++n;
+    while (n < pairs && (firsts[n] != first[b] || rests[n] != rest[b])) ++n;
     if (n == pairs) {
       if (pairs == kMaxAmountPairs) return;
-      shape.first[n] = first[b];
-      shape.rest[n] = rest[b];
+      firsts[n] = first[b];
+      rests[n] = rest[b];
       ++pairs;
     }
-    shape.classes[b] = static_cast<unsigned char>(n | (letter[b] ? 0x40 : 0));
+    shape.classes[b] = static_cast<unsigned char>(n | (letter[b] ? kMaxAmountPairs : 0));
   }
   shape.fits = true;
 }

@@ -92,17 +92,18 @@ struct TranslatePlan {
   KernelLevel level;    // the kernel that runs the plan
 };
 
-inline constexpr unsigned kMaxAmountPairs = 64;
+inline constexpr unsigned kMaxAmountPairs = 32;
 
-// Mixed case as a class per byte: bit 6 of classes[b] is set for a letter,
-// and bits 0-5 number the byte's pair of amounts (first[b] - b, rest[b] - b),
-// which first[n] and rest[n] hold. It fits a table with at most
-// kMaxAmountPairs pairs.
+// Mixed case as a class per byte: bits 0-4 of classes[b] number the byte's
+// pair of amounts (first[b] - b, rest[b] - b), and bit 5 is set for a
+// letter. amounts[n] is pair n's first amount and amounts[kMaxAmountPairs +
+// n] its rest, so that a byte's pair bits with the letter bit of the byte
+// before it index its amount. It fits a table with at most kMaxAmountPairs
+// pairs.
 struct ClassShape {
   bool fits;
   alignas(64) unsigned char classes[256];
-  alignas(64) unsigned char first[kMaxAmountPairs];
-  alignas(64) unsigned char rest[kMaxAmountPairs];
+  alignas(64) unsigned char amounts[2 * kMaxAmountPairs];
 };
 
 // Mixed case: a letter b becomes first[b] after a non-letter (and at the

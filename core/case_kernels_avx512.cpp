@@ -104,34 +104,41 @@ struct ShiftIn {
 // Mixed case by classes (ClassShape): one full lookup gives each byte's
 // class; the classes moved up by one byte (the last of one vector coming in
 // at byte 0 of the next) give each byte the letter bit of the byte before.
-// A byte's amount is then one lookup in the pairs' two halves, the class's
-// pair number choosing the entry and the letter bit before it the half.
+// A byte's amount is then one permute of the 64 amounts, by its class's pair
+// number and the letter bit of the byte before it (ClassShape).
 void MixedByClasses(const ClassShape& shape, unsigned char* p, std::uint32_t length) {
   const __m512i classes0 = _mm512_load_si512(shape.classes);
   const __m512i classes2 = _mm512_load_si512(shape.classes + 128);
-  const __m512i first = _mm512_load_si512(shape.first);
   const __m512i pairBits = _mm512_set1_epi8(kMaxAmountPairs - 1);
   const ShiftIn shiftIn;
-  const ClassShape* tables = &shape;
+  const __m512i amounts = _mm512_load_si512(shape.amounts);
+#if !defined(__i386__)
+  const __m512i classes1 = _mm512_load_si512(shape.classes + 64);
+  const __m512i classes3 = _mm512_load_si512(shape.classes + 192);
+#endif
   __m512i before = _mm512_setzero_si512();  // no letter before the text
   auto step = [&](__m512i bytes) {
-    // In 32-bit code, with its 8 vector registers, the other three tables
-    // are read from the plan by the permutes themselves, each step, rather
-    // than from copies that the compiler would keep on the stack: the empty
-    // statement tells it that the pointer to the plan may have changed.
-    const ClassShape* t = tables;
 #if defined(__i386__)
+    // In 32-bit code, with its 8 vector registers, two quarters of the class
+    // table are read from the plan by the permutes themselves, each step,
+    // rather than from copies that the compiler would keep on the stack: the
+    // empty statement tells it that the pointer to the plan may have changed.
+    const ClassShape* t = &shape;
     asm("" : "+r"(t));
+    const __m512i classes1 = _mm512_load_si512(t->classes + 64);
+    const __m512i classes3 = _mm512_load_si512(t->classes + 192);
 #endif
     __mmask64 highHalf = _mm512_movepi8_mask(bytes);
-    __m512i low = _mm512_permutex2var_epi8(classes0, bytes, _mm512_load_si512(t->classes + 64));
-    __m512i high = _mm512_permutex2var_epi8(classes2, bytes, _mm512_load_si512(t->classes + 192));
+    __m512i low = _mm512_permutex2var_epi8(classes0, bytes, classes1);
+    __m512i high = _mm512_permutex2var_epi8(classes2, bytes, classes3);
     __m512i own = _mm512_mask_blend_epi8(highHalf, low, high);
     __m512i previous = shiftIn(own, before);
     before = own;
     // The pair bits of the byte's own class, the rest of the one before it.
     __m512i index = _mm512_ternarylogic_epi32(own, previous, pairBits, 0xE4);
-    return _mm512_add_epi8(bytes, _mm512_permutex2var_epi8(first, index, _mm512_load_si512(t->rest)));
+    // (The zero-masked form, with every byte kept: the plain one has the
+    // compiler warn of its undefined pass-through operand.)
+    return _mm512_add_epi8(bytes, _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, amounts));
   };
   std::uint32_t i = BytesToBoundary(p, length);
   if (i != 0) {
