@@ -158,6 +158,28 @@ void BuildRanges(RangeShape& shape, const Channels& channels) {
   shape.fits = true;
 }
 
+// Each byte's class: its letter bit and the number of its pair of amounts,
+// numbered in the order of the bytes.
+void BuildClasses(ClassShape& shape, const unsigned char* first, const unsigned char* rest,
+                  const unsigned char* letter) {
+  std::memset(&shape, 0, sizeof shape);
+  unsigned char* firsts = shape.amounts;
+  unsigned char* rests = shape.amounts + kMaxAmountPairs;
+  unsigned pairs = 0;
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned n = 0;
+    while (n < pairs && (firsts[n] != first[b] || rests[n] != rest[b])) ++n;
+    if (n == pairs) {
+      if (pairs == kMaxAmountPairs) return;
+      firsts[n] = first[b];
+      rests[n] = rest[b];
+      ++pairs;
+    }
+    shape.classes[b] = static_cast<unsigned char>(n | (letter[b] ? kMaxAmountPairs : 0));
+  }
+  shape.fits = true;
+}
+
 // The rotation of every byte by ROT13, for the kernel that looks bytes up.
 struct Rot13Table {
   alignas(64) unsigned char map[256];
@@ -218,6 +240,7 @@ void PrepareMixed(MixedPlan& plan, const unsigned char* classes, const unsigned 
   Channels channels{kMixedChannels, {first, rest, plan.letter}};
   BuildNibbles(plan.nibbles, channels);
   BuildRanges(plan.ranges, channels);
+  BuildClasses(plan.classes, first, rest, plan.letter);
   ChooseMixedKernel(plan, ActiveKernelLevel());
 }
 

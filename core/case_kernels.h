@@ -4,8 +4,9 @@
 // A kernel works on a plan: what it needs of a 256-byte table, worked out once
 // when the tables are built. Every kernel gives the same bytes as the plain
 // loop over the table, for any table; where a kernel needs a property of the
-// table (few nibble rectangles, few ranges), the plan records whether the
-// table has it, and a table that lacks it goes to the next kernel down.
+// table (few nibble rectangles, few ranges, few pairs of amounts), the plan
+// records whether the table has it, and a table that lacks it goes to the
+// next kernel down.
 //
 // Levels, from the floor up:
 // - portable: plain C++ for any processor (word loads, a lookup per byte);
@@ -14,7 +15,9 @@
 // - SSSE3 and AVX2: the table as at most kMaxRectangles rectangles of high
 //   nibble x low nibble, looked up with byte shuffles;
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
-//   and a blend per 64 bytes, for any table.
+//   and a blend per 64 bytes, for any table; mixed case looks up each byte's
+//   class (ClassShape) and then its amount, or, for a table of more than
+//   kMaxAmountPairs pairs of amounts, three full lookups.
 // The processor and the operating system are asked once per process (CPUID
 // and XGETBV) which levels they support. LimitKernelLevel lowers the level
 // for tests and benchmarks; the program itself never calls it.
@@ -89,6 +92,20 @@ struct TranslatePlan {
   KernelLevel level;    // the kernel that runs the plan
 };
 
+inline constexpr unsigned kMaxAmountPairs = 32;
+
+// Mixed case as a class per byte: bits 0-4 of classes[b] number the byte's
+// pair of amounts (first[b] - b, rest[b] - b), and bit 5 is set for a
+// letter. amounts[n] is pair n's first amount and amounts[kMaxAmountPairs +
+// n] its rest, so that a byte's pair bits with the letter bit of the byte
+// before it index its amount. It fits a table with at most kMaxAmountPairs
+// pairs.
+struct ClassShape {
+  bool fits;
+  alignas(64) unsigned char classes[256];
+  alignas(64) unsigned char amounts[2 * kMaxAmountPairs];
+};
+
 // Mixed case: a letter b becomes first[b] after a non-letter (and at the
 // start) and rest[b] after a letter; any other byte stays (first[b] and
 // rest[b] are then b).
@@ -98,6 +115,7 @@ struct MixedPlan {
   alignas(64) unsigned char letter[256];  // 0xFF for a letter, else 0
   NibbleShape nibbles;  // channels: first[b] - b, rest[b] - b, letter[b]
   RangeShape ranges;    // the same channels
+  ClassShape classes;   // for AVX-512
   KernelLevel level;
 };
 

@@ -375,6 +375,7 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
     MixedPlan mixed;
     PrepareMixed(mixed, set.classes.data(), set.upper.data(), set.lower.data());
     EXPECT_TRUE(mixed.nibbles.fits) << set.name;
+    EXPECT_TRUE(mixed.classes.fits) << set.name;
 
     std::uint32_t maxLength = i == 0 ? 600 : 200;
     unsigned maxOffset = i == 0 ? 63 : 3;
@@ -452,6 +453,26 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
       EXPECT_EQ(plan.nibbles.count, letters) << set.name;
     }
     EXPECT_EQ(plan.ranges.fits, letters <= kMaxRanges) << set.name;
+    CheckAll(MixedTransform(set.name, set, level_, nullptr), 300, 7);
+  }
+  // As many pairs of amounts (upper - byte, lower - byte) as the AVX-512
+  // classes take, and one more: letters that each move by an amount of their
+  // own, beside the non-letters' pair (0, 0). Half of them are caseless
+  // letters of a pair of their own, whose class differs from a non-letter's
+  // by the letter bit alone.
+  for (unsigned pairs : {kMaxAmountPairs, kMaxAmountPairs + 1}) {
+    TableSet set{"mixed, " + std::to_string(pairs) + " pairs of amounts", Identity(), Identity(),
+                 {}, Table(256, 1)};
+    for (unsigned k = 0; k + 1 < pairs; ++k) {
+      unsigned b = 1 + k * 3;
+      set.classes[b] = 2;
+      set.upper[b] = static_cast<unsigned char>(b + 1 + k);
+      set.lower[b] = static_cast<unsigned char>(k % 2 ? b : b - 1);
+      set.classes[b + 1] = 2;  // a caseless letter
+    }
+    MixedPlan plan;
+    PrepareMixed(plan, set.classes.data(), set.upper.data(), set.lower.data());
+    EXPECT_EQ(plan.classes.fits, pairs <= kMaxAmountPairs) << set.name;
     CheckAll(MixedTransform(set.name, set, level_, nullptr), 300, 7);
   }
 }
