@@ -10,13 +10,18 @@
 #
 # A measurement, not a test: it runs as long as its events take.
 #
-# Usage: tools/input_storm.sh <casebench program> [events (10000)] [openbox] [seed]
+# With a log file, each batch of events goes into it as one line of xdotool's
+# arguments before it is sent, so that a storm can be replayed and cut down.
+#
+# Usage: tools/input_storm.sh <casebench program> [events (10000)] [openbox] [seed] [log file]
 set -euo pipefail
 
 program=$1
 events=${2:-10000}
 mode=${3:-bare}
 RANDOM=${4:-1}
+log=${5:-}
+[ -z "$log" ] || : >"$log"
 source "$(dirname "$0")/../tests/e2e/screen.sh"
 
 # Resident memory in MB, and of it the anonymous part (the heap and the
@@ -60,6 +65,7 @@ while [ "$sent" -lt "$events" ]; do
     esac
     sent=$((sent + 1))
   done
+  [ -z "$log" ] || echo "${batch[*]}" >>"$log"
   xdotool "${batch[@]}"
   kill -0 "$programPid" 2>/dev/null || fail "the program ended after $sent events"
 done
@@ -67,12 +73,12 @@ done
 sleep 2
 kill -0 "$programPid" 2>/dev/null || fail "the program ended after the storm"
 after=$(rss)
-left=$(reportBoxes | grep -c . || true)
+leftOpen=$(reportBoxes | grep -c . || true)
 
 # Close every box left open: raise the newest, click the OK of the box on top
 # there; each click must take one box off the screen.
 closed=0
-for _ in $(seq "$((left + 5))"); do
+for _ in $(seq "$((leftOpen + 5))"); do
   count=$(reportBoxes | grep -c . || true)
   [ "$count" -gt 0 ] || break
   box=$(reportBoxes | sort -n | tail -n1)
@@ -100,5 +106,5 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 echo "storm ($mode, $events events): memory ${before} MB before, ${after} MB after;" \
-  "$left report boxes left open; after $closed clicks on OK $remaining remain;" \
+  "$leftOpen report boxes left open; after $closed clicks on OK $remaining remain;" \
   "Esc ended the program: $ended; $(grep -c 'Sanitizer' "$workdir/program.log" || true) sanitizer lines"
