@@ -124,6 +124,16 @@ drag() {
   done
   xdotool mouseup 1
 }
+# True when the pixel of the last shot is the dark blue of an active
+# caption's left end (an inactive one is gray there).
+isActiveBlue() {
+  local c
+  c=$(pixel "$1" "$2")
+  [ "${c##*,}" -gt 80 ] && [ "${c%%,*}" -lt 60 ]
+}
+# Whether the caption of the window at $1,$2 looks active: above its text,
+# right of its icon.
+captionActive() { shot; isActiveBlue $(($1 + 30)) $(($2 + frame + 1)); }
 visibleWindow() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 awaitWindow() {  # name; prints the window
   timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
