@@ -27,7 +27,24 @@ source "$(dirname "$0")/../tests/e2e/screen.sh"
 # Resident memory in MB, and of it the anonymous part (the heap and the
 # stacks; the rest are mapped files, which the system may drop and read again).
 rss() { awk '/^VmRSS/ { r = $2 } /^RssAnon/ { a = $2 } END { printf "%.1f (%.1f anonymous)", r / 1024, a / 1024 }' "/proc/$programPid/status"; }
-reportBoxes() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null || true; }
+# The report boxes shown, one window a line. A top-level window lies at most
+# two levels below the root (inside its frame when a window manager runs), and
+# the search goes no deeper: below that lie only the window manager's own
+# windows, a dozen to each frame, which would take most of the search's time
+# with hundreds of boxes open. A search that meets a window destroyed while it
+# walks the window tree (the frame of a box that has just closed) ends with an
+# X error; it is made again.
+reportBoxes() {
+  local found
+  for _ in 1 2 3 4 5; do
+    if found=$(xdotool search --maxdepth 2 --onlyvisible --name '^Information$' 2>"$workdir/search.err"); then
+      echo "$found"
+      return 0
+    fi
+    grep -q '^X Error' "$workdir/search.err" || return 0  # no box shown
+  done
+}
+count() { grep -c . <<<"$1" || true; }
 
 startScreen 96
 [ "$mode" = openbox ] && startWindowManager
@@ -73,26 +90,28 @@ done
 sleep 2
 kill -0 "$programPid" 2>/dev/null || fail "the program ended after the storm"
 after=$(rss)
-leftOpen=$(reportBoxes | grep -c . || true)
+boxes=$(reportBoxes)
+leftOpen=$(count "$boxes")
 
 # Close every box left open: raise the newest, click the OK of the box on top
 # there; each click must take one box off the screen.
 closed=0
 for _ in $(seq "$((leftOpen + 5))"); do
-  count=$(reportBoxes | grep -c . || true)
-  [ "$count" -gt 0 ] || break
-  box=$(reportBoxes | sort -n | tail -n1)
+  shown=$(count "$boxes")
+  [ "$shown" -gt 0 ] || break
+  box=$(sort -n <<<"$boxes" | tail -n1)
   xdotool windowraise "$box"
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - frame - 20)) click 1
   for _ in $(seq 50); do
-    [ "$(reportBoxes | grep -c . || true)" -lt "$count" ] && break
+    boxes=$(reportBoxes)
+    [ "$(count "$boxes")" -lt "$shown" ] && break
     sleep 0.1
   done
-  [ "$(reportBoxes | grep -c . || true)" -lt "$count" ] || break
+  [ "$(count "$boxes")" -lt "$shown" ] || break
   closed=$((closed + 1))
 done
-remaining=$(reportBoxes | grep -c . || true)
+remaining=$(count "$(reportBoxes)")
 xdotool mousemove "$(pixelX 100)" "$(pixelY 5)" click 1 key Escape
 ended="no"
 for _ in $(seq 100); do
