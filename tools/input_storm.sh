@@ -10,19 +10,44 @@
 #
 # A measurement, not a test: it runs as long as its events take.
 #
-# Usage: tools/input_storm.sh <casebench program> [events (10000)] [openbox] [seed]
+# With a log file, each batch of events goes into it as one line of xdotool's
+# arguments before it is sent, so that a storm can be replayed and cut down.
+#
+# Usage: tools/input_storm.sh <casebench program> [events (10000)] [openbox] [seed] [log file]
 set -euo pipefail
 
 program=$1
 events=${2:-10000}
 mode=${3:-bare}
 RANDOM=${4:-1}
+log=${5:-}
+[ -z "$log" ] || : >"$log"
 source "$(dirname "$0")/../tests/e2e/screen.sh"
 
 # Resident memory in MB, and of it the anonymous part (the heap and the
 # stacks; the rest are mapped files, which the system may drop and read again).
 rss() { awk '/^VmRSS/ { r = $2 } /^RssAnon/ { a = $2 } END { printf "%.1f (%.1f anonymous)", r / 1024, a / 1024 }' "/proc/$programPid/status"; }
-reportBoxes() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null || true; }
+# The report boxes shown, one window a line. A top-level window lies at most
+# two levels below the root (inside its frame when a window manager runs), and
+# the search goes no deeper: below that lie only the window manager's own
+# windows, a dozen to each frame, which would take most of the search's time
+# with hundreds of boxes open. A search that meets a window destroyed while it
+# walks the window tree (the frame of a box that has just closed) ends with an
+# X error; it is made again until one gets through, since a count read from it
+# would be none.
+reportBoxes() {
+  local found
+  for _ in $(seq 100); do
+    if found=$(xdotool search --maxdepth 2 --onlyvisible --name '^Information$' 2>"$workdir/search.err"); then
+      echo "$found"
+      return 0
+    fi
+    grep -q '^X Error' "$workdir/search.err" || return 0  # no box shown
+    sleep 0.1
+  done
+  fail "no search for the report boxes got through: $(head -n1 "$workdir/search.err")"
+}
+count() { grep -c . <<<"$1" || true; }
 
 startScreen 96
 [ "$mode" = openbox ] && startWindowManager
@@ -60,6 +85,7 @@ while [ "$sent" -lt "$events" ]; do
     esac
     sent=$((sent + 1))
   done
+  [ -z "$log" ] || echo "${batch[*]}" >>"$log"
   xdotool "${batch[@]}"
   kill -0 "$programPid" 2>/dev/null || fail "the program ended after $sent events"
 done
@@ -67,26 +93,28 @@ done
 sleep 2
 kill -0 "$programPid" 2>/dev/null || fail "the program ended after the storm"
 after=$(rss)
-left=$(reportBoxes | grep -c . || true)
+boxes=$(reportBoxes)
+leftOpen=$(count "$boxes")
 
 # Close every box left open: raise the newest, click the OK of the box on top
 # there; each click must take one box off the screen.
 closed=0
-for _ in $(seq "$((left + 5))"); do
-  count=$(reportBoxes | grep -c . || true)
-  [ "$count" -gt 0 ] || break
-  box=$(reportBoxes | sort -n | tail -n1)
+for _ in $(seq "$((leftOpen + 5))"); do
+  shown=$(count "$boxes")
+  [ "$shown" -gt 0 ] || break
+  box=$(sort -n <<<"$boxes" | tail -n1)
   xdotool windowraise "$box"
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - frame - 20)) click 1
   for _ in $(seq 50); do
-    [ "$(reportBoxes | grep -c . || true)" -lt "$count" ] && break
+    boxes=$(reportBoxes)
+    [ "$(count "$boxes")" -lt "$shown" ] && break
     sleep 0.1
   done
-  [ "$(reportBoxes | grep -c . || true)" -lt "$count" ] || break
+  [ "$(count "$boxes")" -lt "$shown" ] || break
   closed=$((closed + 1))
 done
-remaining=$(reportBoxes | grep -c . || true)
+remaining=$(count "$(reportBoxes)")
 xdotool mousemove "$(pixelX 100)" "$(pixelY 5)" click 1 key Escape
 ended="no"
 for _ in $(seq 100); do
@@ -100,5 +128,5 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 echo "storm ($mode, $events events): memory ${before} MB before, ${after} MB after;" \
-  "$left report boxes left open; after $closed clicks on OK $remaining remain;" \
+  "$leftOpen report boxes left open; after $closed clicks on OK $remaining remain;" \
   "Esc ended the program: $ended; $(grep -c 'Sanitizer' "$workdir/program.log" || true) sanitizer lines"

@@ -4,6 +4,11 @@
 # programs on the clipboard (xclip and clipboard_owner).
 #
 # Both ways (without a window manager and with openbox):
+# - After a report box closed with its OK and a click on the desktop, which
+#   takes the keyboard from the program (without a window manager, the X
+#   focus is set on the root as well), a click on the dialog beside its label
+#   activates it and Esc ends the program; a click on Exit of the dialog made
+#   inactive so ends it too.
 # - A paste of 4 MiB from another program (an incremental transfer) arrives
 #   cut at the box's limit of 30,000 bytes, and the program goes on.
 # - A paste while nobody owns the clipboard, while its owner refuses, offers
@@ -64,6 +69,47 @@ startOwner() {
 }
 reportBoxes() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null | grep -c . || true; }
 boxesAre() { [ "$(reportBoxes)" -eq "$1" ]; }
+# A click on the OK of report box $1: in the middle of the box's width, above
+# its bottom margin.
+clickOk() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - frame - 20)) click 1
+}
+dialogActive() { captionActive "$left" "$top"; }
+dialogInactive() { ! dialogActive; }
+# A click on the desktop, off every window. A window manager takes the
+# keyboard from the program then; without one the click changes nothing, and
+# the keyboard is taken as another program takes it, by the X focus set on
+# the root. Either way the dialog's caption turns inactive.
+clickDesktop() {
+  xdotool mousemove 5 5 click 1
+  [ "$mode" = openbox ] || xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+  eventually 3 dialogInactive || fail "the dialog looks active after the desktop took the keyboard"
+}
+
+# --- the keyboard back after a report box and a click on the desktop ---
+# What an input storm ends with, short.
+keyboardBackCases() {
+  failContext="$mode: a click on the desktop"
+  startProgram
+  clickCheck
+  click 204 21  # m&UCASER, timed
+  box=$(awaitWindow Information) || fail "no report box after a timed run"
+  clickOk "$box"
+  eventually 10 boxesAre 0 || fail "a click on OK did not close the report box"
+  eventually 3 dialogActive || fail "the dialog is not active after its report box closed"
+  clickDesktop
+  click 100 5  # beside the label "Original text"
+  eventually 3 dialogActive || fail "a click beside the label did not activate the dialog"
+  xdotool key Escape
+  expectExit "Esc after a click beside the label"
+
+  startProgram
+  clickDesktop
+  click 272 83  # Exit
+  expectExit "a click on Exit of the inactive dialog"
+}
 
 # --- pastes that must arrive whole or not at all ---
 clipboardCases() {
@@ -106,8 +152,9 @@ clipboardCases() {
 
 startScreen 96
 if [ "$mode" = openbox ]; then
-  failContext=openbox
   startWindowManager
+  keyboardBackCases
+  failContext=openbox
   clipboardCases
 
   # --- a window manager that was killed before the program starts ---
@@ -143,6 +190,7 @@ if [ "$mode" = openbox ]; then
   exit 0
 fi
 
+keyboardBackCases
 failContext=bare
 clipboardCases
 
@@ -157,9 +205,7 @@ eventually 10 boxesAre 2 || fail "no nested report box"
 xdotool key Return  # closes the nested box; the dialog is active again, over the first box
 eventually 10 boxesAre 1 || fail "Return did not close the nested report box"
 xdotool windowraise "$first"
-eval "$(xdotool getwindowgeometry --shell "$first")"
-# OK: in the middle of the box's width, above its bottom margin.
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - frame - 20)) click 1
+clickOk "$first"
 eventually 10 boxesAre 0 || fail "a click on the OK of the first report box did not close it"
 xdotool key Escape
 expectExit "Esc after the report boxes"

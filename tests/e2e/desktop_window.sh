@@ -22,15 +22,6 @@ mode=${2:-bare}
 failContext=$mode
 source "$(dirname "$0")/screen.sh"
 
-# True when the pixel of the last shot is the dark blue of an active
-# caption's left end (an inactive one is gray there).
-isActiveBlue() {
-  local c
-  c=$(pixel "$1" "$2")
-  [ "${c##*,}" -gt 80 ] && [ "${c%%,*}" -lt 60 ]
-}
-# Above the caption's text, right of its icon.
-captionActive() { shot; isActiveBlue $(($1 + 30)) $(($2 + frame + 1)); }
 boxGone() { [ -z "$(visibleWindow Information)" ]; }
 
 differs() { ! same "$1" "$2"; }

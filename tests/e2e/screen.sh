@@ -81,7 +81,7 @@ startProgram() {
   "$program" 2>>"$workdir/program.log" &
   programPid=$!
   # A guard against a program that never shows its dialog, generous for a busy machine.
-  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) ||
+  dialog=$(awaitWindow "$caption" 20) ||
     fail "the dialog did not appear ($(kill -0 "$programPid" 2>/dev/null && echo "the program runs;" ||
       echo "the program ended;") windows named so: $(xdotool search --name "^$caption\$" | wc -l))"
   sleep 0.3
@@ -124,9 +124,33 @@ drag() {
   done
   xdotool mouseup 1
 }
+# True when the pixel of the last shot is the dark blue of an active
+# caption's left end (an inactive one is gray there).
+isActiveBlue() {
+  local c
+  c=$(pixel "$1" "$2")
+  [ "${c##*,}" -gt 80 ] && [ "${c%%,*}" -lt 60 ]
+}
+# Whether the caption of the window at $1,$2 looks active: above its text,
+# right of its icon.
+captionActive() { shot; isActiveBlue $(($1 + 30)) $(($2 + frame + 1)); }
 visibleWindow() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-awaitWindow() {  # name; prints the window
-  timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+# Prints the first visible window named $1, looked for every tenth of a second
+# for up to $2 seconds (10 by default). Each look is a search of its own: a
+# search that meets a window destroyed while it walks the window tree (a
+# window manager taking down the frame of a program that has just ended) ends
+# with an X error.
+awaitWindow() {
+  local found
+  for _ in $(seq $((${2:-10} * 10))); do
+    found=$(visibleWindow "$1" || true)
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }
 # Waits for the program to end; fails unless it ends with exit code 0.
 expectExit() {
