@@ -31,22 +31,8 @@ rss() { awk '/^VmRSS/ { r = $2 } /^RssAnon/ { a = $2 } END { printf "%.1f (%.1f 
 # two levels below the root (inside its frame when a window manager runs), and
 # the search goes no deeper: below that lie only the window manager's own
 # windows, a dozen to each frame, which would take most of the search's time
-# with hundreds of boxes open. A search that meets a window destroyed while it
-# walks the window tree (the frame of a box that has just closed) ends with an
-# X error; it is made again until one gets through, since a count read from it
-# would be none.
-reportBoxes() {
-  local found
-  for _ in $(seq 100); do
-    if found=$(xdotool search --maxdepth 2 --onlyvisible --name '^Information$' 2>"$workdir/search.err"); then
-      echo "$found"
-      return 0
-    fi
-    grep -q '^X Error' "$workdir/search.err" || return 0  # no box shown
-    sleep 0.1
-  done
-  fail "no search for the report boxes got through: $(head -n1 "$workdir/search.err")"
-}
+# with hundreds of boxes open.
+reportBoxes() { searchWindows '^Information$' --maxdepth 2; }
 count() { grep -c . <<<"$1" || true; }
 
 startScreen 96

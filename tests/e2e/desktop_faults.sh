@@ -67,7 +67,7 @@ startOwner() {
   ownerPid=$!
   eventually 10 grep -q '^owner$' "$workdir/owner.log" || fail "clipboard_owner $* did not start"
 }
-reportBoxes() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null | grep -c . || true; }
+reportBoxes() { searchWindows '^Information$' | grep -c . || true; }
 boxesAre() { [ "$(reportBoxes)" -eq "$1" ]; }
 # A click on the OK of report box $1: in the middle of the box's width, above
 # its bottom margin.

@@ -134,7 +134,25 @@ isActiveBlue() {
 # Whether the caption of the window at $1,$2 looks active: above its text,
 # right of its icon.
 captionActive() { shot; isActiveBlue $(($1 + 30)) $(($2 + frame + 1)); }
-visibleWindow() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+# Prints the visible windows whose name matches the pattern $1, searched with
+# xdotool's further options given after it. A search that meets a window
+# destroyed while it walks the window tree (a window manager taking down the
+# frame of a program that has just ended, or of a box just closed) ends with an
+# X error and is made again; finding nothing is not an error.
+searchWindows() {
+  local pattern=$1 found
+  shift
+  for _ in $(seq 100); do
+    if found=$(xdotool search "$@" --onlyvisible --name "$pattern" 2>"$workdir/search.err"); then
+      echo "$found"
+      return 0
+    fi
+    grep -q '^X Error' "$workdir/search.err" || return 0
+    sleep 0.1
+  done
+  fail "no search for windows named $pattern got through: $(head -n1 "$workdir/search.err")"
+}
+visibleWindow() { searchWindows "^$1\$" | head -n1; }
 # Prints the first visible window named $1, looked for every tenth of a second
 # for up to $2 seconds (10 by default). Each look is a search of its own: a
 # search that meets a window destroyed while it walks the window tree (a
