@@ -27,12 +27,22 @@ source "$(dirname "$0")/../tests/e2e/screen.sh"
 # Resident memory in MB, and of it the anonymous part (the heap and the
 # stacks; the rest are mapped files, which the system may drop and read again).
 rss() { awk '/^VmRSS/ { r = $2 } /^RssAnon/ { a = $2 } END { printf "%.1f (%.1f anonymous)", r / 1024, a / 1024 }' "/proc/$programPid/status"; }
-# The report boxes shown, one window a line. A top-level window lies at most
-# two levels below the root (inside its frame when a window manager runs), and
-# the search goes no deeper: below that lie only the window manager's own
-# windows, a dozen to each frame, which would take most of the search's time
-# with hundreds of boxes open.
-reportBoxes() { searchWindows '^Information$' --maxdepth 2; }
+# The report boxes shown, one window a line.
+# - Under a window manager: it lists the windows it manages on the root
+#   (_NET_CLIENT_LIST), here the dialog and the boxes shown. One request reads
+#   the list however many boxes there are.
+# - Without one: a search of the window tree, no deeper than the top-level
+#   windows, for the boxes' caption.
+reportBoxes() {
+  if [ "$mode" = openbox ]; then
+    local dialogId
+    dialogId=$(printf '0x%x' "$dialog")
+    xprop -root -notype _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' |
+      while read -r id; do [ "$id" = "$dialogId" ] || printf '%d\n' "$id"; done
+  else
+    searchWindows '^Information$' --maxdepth 1
+  fi
+}
 count() { grep -c . <<<"$1" || true; }
 
 startScreen 96
