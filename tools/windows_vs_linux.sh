@@ -8,28 +8,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-caption='Vantrel asm ANSI String handling routines'
 
-# shot <file> <command...>: starts the program on the screen that DISPLAY
-# names, takes its dialog once it has painted, and ends it with Esc.
-shot() {
-  local file=$1
-  shift
-  "$@" 2>/dev/null &
-  local pid=$! dialog X Y WIDTH HEIGHT SCREEN WINDOW
-  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
-  xdotool mousemove 0 0
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$file"
-  xdotool key Escape
-  wait "$pid"
-}
+source "$here/../tests/e2e/dialog_shot.sh"
 
 if [ "${1:-}" = --inside ]; then
   shift
-  shot "$3.linux.png" "$1"
-  shot "$3.windows.png" wine "$2"
+  dialogShot "$3.linux.png" "$1" >/dev/null
+  dialogShot "$3.windows.png" wine "$2" >/dev/null
   exit 0
 fi
 

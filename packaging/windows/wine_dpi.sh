@@ -14,22 +14,12 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-caption='Vantrel asm ANSI String handling routines'
+source "$root/tests/e2e/dialog_shot.sh"
 
 # --inside <exe> <out.png>: on the screen of with_wine.sh, the dialog's
 # screenshot and its size ("width height").
 if [ "${1:-}" = --inside ]; then
-  exe=$2 out=$3
-  wine "$exe" 2>/dev/null &
-  pid=$!
-  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
-  xdotool mousemove 0 0
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$out"
-  xdotool key Escape
-  wait "$pid"
-  echo "$WIDTH $HEIGHT"
+  dialogShot "$3" wine "$2"
   exit 0
 fi
 
