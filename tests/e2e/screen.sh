@@ -154,10 +154,8 @@ searchWindows() {
 }
 visibleWindow() { searchWindows "^$1\$" | head -n1; }
 # Prints the first visible window named $1, looked for every tenth of a second
-# for up to $2 seconds (10 by default). Each look is a search of its own: a
-# search that meets a window destroyed while it walks the window tree (a
-# window manager taking down the frame of a program that has just ended) ends
-# with an X error.
+# for up to $2 seconds (10 by default), each look a search of its own
+# (searchWindows).
 awaitWindow() {
   local found
   for _ in $(seq $((${2:-10} * 10))); do
