@@ -9,7 +9,7 @@
 set -euo pipefail
 
 packages=(
-  g++ make cmake ninja-build  # the compiler and the build
+  gcc g++ make cmake ninja-build  # the compilers and the build
   libgtest-dev                # the unit tests (GoogleTest)
   python3 unicode-data        # the check that the code page data is current
   libfltk1.3-dev              # the Linux program's window on the screen (FLTK, with Xlib's headers)
