@@ -6,7 +6,7 @@
 #include "core/case_tables.h"
 #include "core/fp_mode.h"
 #include "platform/win32.h"
-#include "ui/dialog/dialog_settings.h"
+#include "dialog/dialog_settings.h"
 #include "ui/main_dialog.h"
 
 namespace {

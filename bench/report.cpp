@@ -8,7 +8,7 @@
 #include "bench/number_format.h"
 #include "bench/operations.h"
 #include "core/fp_mode.h"
-#include "ui/dialog/dialog_controls.h"
+#include "dialog/dialog_controls.h"
 
 namespace {
 

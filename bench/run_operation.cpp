@@ -4,7 +4,7 @@
 #include "bench/operations.h"
 #include "bench/report.h"
 #include "core/byte_string.h"
-#include "ui/dialog/dialog_controls.h"
+#include "dialog/dialog_controls.h"
 
 void RunOperation(HWND dialog, std::int32_t id) {
   ByteString input = GetControlText(dialog, kOperationInputId);

@@ -5,7 +5,7 @@
 #include "bench/run_operation.h"
 #include "core/byte_string.h"
 #include "core/case_tables.h"
-#include "ui/dialog/dialog_layer.h"
+#include "dialog/dialog_layer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/win32.h"
-#include "ui/dialog/dialog_registry.h"
+#include "dialog/dialog_registry.h"
 
 // The exit button's id; the operation buttons, the text boxes and the check
 // box carry the ids that dispatch knows them by (bench/operations.h).

@@ -28,7 +28,7 @@
 #include "core/error_state.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
-#include "ui/dialog/dialog_registry.h"
+#include "dialog/dialog_registry.h"
 #include "ui/main_dialog.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/floating_point_test_support.h"
-#include "ui/dialog/dialog_registry.h"
-#include "ui/dialog/dialog_settings.h"
+#include "dialog/dialog_registry.h"
+#include "dialog/dialog_settings.h"
 #include "ui/main_dialog.h"
 
 namespace {

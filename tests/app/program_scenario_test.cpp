@@ -21,7 +21,7 @@
 #include "platform/win32.h"
 #include "tests/app/clock_watch.h"
 #include "tests/support/floating_point_test_support.h"
-#include "ui/dialog/dialog_registry.h"
+#include "dialog/dialog_registry.h"
 #include "ui/main_dialog.h"
 
 namespace {

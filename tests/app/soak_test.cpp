@@ -31,7 +31,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "bench/operations.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
-#include "ui/dialog/dialog_registry.h"
+#include "dialog/dialog_registry.h"
 #include "ui/main_dialog.h"
 
 namespace {

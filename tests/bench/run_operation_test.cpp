@@ -18,8 +18,8 @@
 #include "platform/testing.h"
 #include "tests/bench/time_of_day.h"
 #include "platform/win32.h"
-#include "ui/dialog/dialog_controls.h"
-#include "ui/dialog/dialog_layer.h"
+#include "dialog/dialog_controls.h"
+#include "dialog/dialog_layer.h"
 
 namespace {
 

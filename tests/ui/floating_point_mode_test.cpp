@@ -15,7 +15,7 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/floating_point_test_support.h"
-#include "ui/dialog/dialog_layer.h"
+#include "dialog/dialog_layer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "ui/dialog/dialog_layer.h"
+#include "dialog/dialog_layer.h"
 #include "ui/main_dialog.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "bench/operations.h"
 #include "core/case_tables.h"
 #include "platform/win32.h"
-#include "ui/dialog/dialog_layer.h"
+#include "dialog/dialog_layer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/byte_string.h"
 #include "platform/win32.h"
 #include "tests/support/window_test_support.h"
-#include "ui/dialog/dialog_layer.h"
+#include "dialog/dialog_layer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Building dialog templates in memory; see dialog_template.h.
-#include "ui/dialog/dialog_template.h"
+#include "dialog/dialog_template.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 
 #include "core/byte_string.h"
 #include "platform/win32.h"
-#include "ui/dialog/dialog_registry.h"
+#include "dialog/dialog_registry.h"
 
 // Selects a control's window class and default style.
 enum ControlKind : std::int32_t {

@@ -10,7 +10,7 @@
 
 #include "core/byte_string.h"
 #include "platform/win32.h"
-#include "ui/dialog/dialog_settings.h"
+#include "dialog/dialog_settings.h"
 
 // The longest title a template holds, in 16-bit units (without its 0).
 inline constexpr std::uint32_t kMaxTitleUnits = 256;

@@ -1,5 +1,5 @@
 // The dialog layer's window registry; see dialog_registry.h.
-#include "ui/dialog/dialog_registry.h"
+#include "dialog/dialog_registry.h"
 
 #include <atomic>
 #include <new>

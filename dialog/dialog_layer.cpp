@@ -1,10 +1,10 @@
 // The dialog layer: templates, controls, the modal loop and the layer's
 // dialog procedure; see dialog_layer.h.
-#include "ui/dialog/dialog_layer.h"
+#include "dialog/dialog_layer.h"
 
 #include "core/fp_mode.h"
-#include "ui/dialog/dialog_settings.h"
-#include "ui/dialog/dialog_template.h"
+#include "dialog/dialog_settings.h"
+#include "dialog/dialog_template.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Module instance and per-thread dialog defaults; see dialog_settings.h.
-#include "ui/dialog/dialog_settings.h"
+#include "dialog/dialog_settings.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // These run inside a dialog's callback, often just before the program does
 // arithmetic of its own (the timed run and its report), so each platform
 // call is followed by the process's floating-point mode (PlatformCall).
-#include "ui/dialog/dialog_controls.h"
+#include "dialog/dialog_controls.h"
 
 #include <utility>
 

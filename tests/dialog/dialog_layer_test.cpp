@@ -2,7 +2,7 @@
 // positions, the start-up messages, the three ways a dialog ends, and the
 // control and cursor operations. Only the Win32 API and the layer are used,
 // so the same tests run against a real Win32 implementation.
-#include "ui/dialog/dialog_layer.h"
+#include "dialog/dialog_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "platform/win32.h"
 #include "tests/support/floating_point_test_support.h"
 #include "tests/support/window_test_support.h"
-#include "ui/dialog/dialog_controls.h"
-#include "ui/dialog/dialog_registry.h"
-#include "ui/dialog/dialog_settings.h"
-#include "ui/dialog/dialog_template.h"
+#include "dialog/dialog_controls.h"
+#include "dialog/dialog_registry.h"
+#include "dialog/dialog_settings.h"
+#include "dialog/dialog_template.h"
 
 namespace {
 
