@@ -4,7 +4,7 @@
 // program echoes can neither move the cursor, clear the screen nor set the
 // window's title, and a reader still sees which bytes were given.
 //
-// Relies on nothing but the standard library.
+// Relies on the code page layer's reading of UTF-8.
 #pragma once
 
 #include <string>

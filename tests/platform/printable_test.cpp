@@ -37,6 +37,7 @@ TEST(Printable, EscapesWhatATerminalWouldActOn) {
       {"\xed\xa0\x80", "\\xED\\xA0\\x80"},
       {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
       {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+      {"\xef\xbf\xbd", "\xef\xbf\xbd"},
   };
   for (const Case& c : cases) EXPECT_EQ(Printable(c.in), c.out) << c.out;
 }
