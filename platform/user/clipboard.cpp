@@ -60,6 +60,7 @@ std::string CodePageTextOf(const std::string& utf8, std::size_t mostBytes) {
   std::string out;
   out.reserve(std::min(bytes.size(), mostBytes));
   for (char c : bytes) {
+    if (out.size() >= mostBytes) break;
     if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
     out += c;
   }
