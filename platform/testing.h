@@ -103,5 +103,8 @@ void SetHeadlessDpi(int dpi);
 // one that empties it); reading gives false when it holds no text.
 void SetHeadlessClipboard(const char* utf8);
 bool HeadlessClipboard(std::string* utf8);
+// How many bytes of another program's text the last read of the clipboard
+// would keep at most.
+std::size_t LastHeadlessClipboardRead();
 
 }  // namespace testing_hooks

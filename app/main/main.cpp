@@ -7,20 +7,47 @@
 // before anything else and without a screen: --help and --version, each
 // printed to standard output with exit code 0 (1 when standard output cannot
 // take it); any other argument is refused with one line on standard error
-// and exit code 2. Without arguments it is the program as on Windows, which
-// ignores its command line.
+// and exit code 2, its bytes shown escaped where a terminal would act on
+// them. Without arguments it is the program as on Windows, which ignores its
+// command line.
+//
+// Before all of that, a standard stream that the program was started without
+// (`casebench 2>&-`) is opened on /dev/null: otherwise the first file or
+// connection opened takes its descriptor, and the program's own lines written
+// to standard error would go into it (into the X connection, whose server then
+// waits for the rest of a request that never comes).
 #include "app/process.h"
 
 #if CASEBENCH_STANDIN
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/display/display.h"
+#include "platform/printable.h"
 #include "platform/win32.h"
 
 namespace {
 
 constexpr int kBadUsageExitCode = 2;
+
+// Descriptors 0, 1 and 2 that are closed, opened on /dev/null: open gives the
+// lowest free descriptor, so each lands on the one it stands for. False when
+// one cannot be opened.
+bool OpenClosedStandardStreams() {
+  for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != stream) {
+      if (opened >= 0) close(opened);
+      return false;
+    }
+  }
+  return true;
+}
 
 void PrintHelp() {
   std::printf(
@@ -56,7 +83,7 @@ int AnswerCommandLine(int argc, char** argv) {
       version = true;
     } else {
       std::fprintf(stderr, "casebench: unknown argument '%s' (casebench --help lists the options)\n",
-                   argv[i]);
+                   Printable(argv[i]).c_str());
       return kBadUsageExitCode;
     }
   }
@@ -73,6 +100,8 @@ int AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Nothing can be said without standard error: the exit code must do.
+  if (!OpenClosedStandardStreams()) return 1;
   int answered = AnswerCommandLine(argc, argv);
   if (answered >= 0) return answered;
   if (!UseScreenDisplay()) return 1;

@@ -8,6 +8,7 @@
 // until another is chosen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/display/window_paint.h"
@@ -62,9 +63,11 @@ struct DisplayBackend {
   // The desktop's clipboard, as UTF-8 text with LF line breaks. Set offers
   // the text to every program (this one owns the clipboard from then on);
   // Get reads what the clipboard holds, whoever put it there, and is false
-  // when it holds no text.
+  // when it holds no text. Of another program's text Get keeps the first
+  // `mostBytes` bytes only (the rest is read and dropped, so the cost is
+  // that of what is kept); the program's own text comes back whole.
   void (*SetClipboardText)(const std::string& utf8);
-  bool (*GetClipboardText)(std::string& utf8);
+  bool (*GetClipboardText)(std::string& utf8, std::size_t mostBytes);
 };
 
 // The display in use (the headless one until another is chosen).

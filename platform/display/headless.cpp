@@ -48,14 +48,20 @@ int HeadlessDpi() { return headlessDpi; }
 
 bool clipboardHasText = false;
 std::string clipboardText;
+// Whether the text is the program's own (else another program's).
+bool clipboardTextOwn = false;
 
 void HeadlessSetClipboardText(const std::string& utf8) {
   clipboardText = utf8;
   clipboardHasText = true;
+  clipboardTextOwn = true;
 }
 
-bool HeadlessGetClipboardText(std::string& utf8) {
-  if (clipboardHasText) utf8 = clipboardText;
+std::size_t lastClipboardRead = 0;
+
+bool HeadlessGetClipboardText(std::string& utf8, std::size_t mostBytes) {
+  lastClipboardRead = mostBytes;
+  if (clipboardHasText) utf8 = clipboardText.substr(0, clipboardTextOwn ? std::string::npos : mostBytes);
   return clipboardHasText;
 }
 
@@ -87,7 +93,10 @@ void SetHeadlessDpi(int dpi) { headlessDpi = dpi > 0 ? dpi : 96; }
 void SetHeadlessClipboard(const char* utf8) {
   clipboardHasText = utf8 != nullptr;
   clipboardText = utf8 ? utf8 : "";
+  clipboardTextOwn = false;
 }
+
+std::size_t LastHeadlessClipboardRead() { return lastClipboardRead; }
 
 bool HeadlessClipboard(std::string* utf8) {
   if (clipboardHasText && utf8 != nullptr) *utf8 = clipboardText;

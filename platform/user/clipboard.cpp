@@ -10,12 +10,17 @@
 // set, byte for byte. The clipboard owns every block it holds and frees it
 // when the data is replaced or emptied; a reader must not free it.
 //
+// Text that another program put there costs memory in proportion to what the
+// reader takes: a text box pastes through ClipboardTextUpTo, which keeps no
+// more of the text than the box can hold, however long the text is.
+//
 // Not implemented: formats other than CF_TEXT (so none of the ones Windows
 // synthesises from it), delayed rendering (a NULL block), clipboard viewers
 // and the owner's messages (WM_RENDERFORMAT, WM_DESTROYCLIPBOARD).
 //
 // Relies on the display's clipboard (display.h), the code page layer
 // (codepage.h) and the kernel's global memory.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -49,17 +54,24 @@ std::string DesktopTextOf(const char* bytes, std::size_t length) {
 }
 
 // The desktop's text in the code page, with CR LF for each LF, up to the
-// first NUL.
-std::string CodePageTextOf(const std::string& utf8) {
+// first NUL and no longer than `mostBytes`.
+std::string CodePageTextOf(const std::string& utf8, std::size_t mostBytes) {
   std::string bytes = Utf8ToCodePage(utf8.substr(0, utf8.find('\0')));
   std::string out;
-  out.reserve(bytes.size());
+  out.reserve(std::min(bytes.size(), mostBytes));
   for (char c : bytes) {
+    if (out.size() >= mostBytes) break;
     if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
     out += c;
   }
+  if (out.size() > mostBytes) out.resize(mostBytes);
   return out;
 }
+
+// Everything, for a reader that takes the text whole.
+constexpr std::size_t kWholeText = static_cast<std::size_t>(-1);
+// A code page character comes of one UTF-8 character of at most 4 bytes.
+constexpr std::size_t kMostUtf8BytesPerCharacter = 4;
 
 void FreeText() {
   if (textBlock != nullptr) GlobalFree(textBlock);
@@ -67,19 +79,23 @@ void FreeText() {
 }
 
 // Brings textBlock up to date with the desktop: when another program has put
-// something on the clipboard since the program's own data, that replaces it.
-// Not while the clipboard is open and its data was read or set already: a
-// block handed out stays valid until the clipboard is closed.
-void FollowDesktop() {
+// something on the clipboard since the program's own data, that replaces it,
+// as far as its first `mostBytes` bytes in the code page. Not while the
+// clipboard is open and its data was read or set already: a block handed out
+// stays valid until the clipboard is closed.
+void FollowDesktop(std::size_t mostBytes) {
   if (isOpen && heldStill) return;
   if (isOpen) heldStill = true;
   std::string desktop;
-  bool hasText = CurrentDisplay().GetClipboardText(desktop);
+  std::size_t mostUtf8 = mostBytes < kWholeText / kMostUtf8BytesPerCharacter
+                             ? mostBytes * kMostUtf8BytesPerCharacter
+                             : kWholeText;
+  bool hasText = CurrentDisplay().GetClipboardText(desktop, mostUtf8);
   if (offered && hasText && desktop == offeredText) return;
   offered = false;
   FreeText();
   if (!hasText) return;
-  std::string text = CodePageTextOf(desktop);
+  std::string text = CodePageTextOf(desktop, mostBytes);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
   if (block == nullptr) return;
   std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
@@ -146,12 +162,20 @@ HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory) {
 HANDLE WINAPI GetClipboardData(UINT format) {
   if (!RequireOpen()) return nullptr;
   if (format != CF_TEXT) return nullptr;
-  FollowDesktop();
+  FollowDesktop(kWholeText);
+  return textBlock;
+}
+
+HANDLE ClipboardTextUpTo(std::size_t mostBytes) {
+  if (!RequireOpen()) return nullptr;
+  FollowDesktop(mostBytes < kWholeText ? mostBytes + 1 : kWholeText);
   return textBlock;
 }
 
 BOOL WINAPI IsClipboardFormatAvailable(UINT format) {
   if (format != CF_TEXT) return FALSE;
-  FollowDesktop();
+  // Open, the clipboard holds still what this finds; closed, a look at its
+  // first character is enough.
+  FollowDesktop(isOpen ? kWholeText : 1);
   return textBlock != nullptr;
 }

@@ -354,15 +354,20 @@ std::string Spliced(const EditState* state, int start, int end, const std::strin
   return result;
 }
 
+// How many bytes the limit lets replace [start, end).
+long long RoomUnderLimit(const EditState* state, int start, int end) {
+  long long kept = static_cast<long long>(state->text.size()) - (end - start);
+  return std::max(0LL, state->limit - kept);
+}
+
 // How many bytes of `insert` may replace [start, end): as far as the limit
 // and, in a box that does not scroll, the room allow. Sets *overflow when
 // that is not all of them.
 std::size_t RoomFor(HWND window, const EditState* state, int start, int end, const std::string& insert,
                     bool* overflow) {
-  long long kept = static_cast<long long>(state->text.size()) - (end - start);
   std::size_t count = insert.size();
   *overflow = false;
-  long long room = std::max(0LL, state->limit - kept);
+  long long room = RoomUnderLimit(state, start, end);
   if (static_cast<long long>(count) > room) {
     count = static_cast<std::size_t>(room);
     *overflow = true;
@@ -542,14 +547,16 @@ void Clear(HWND window, EditState* state) {
 }
 
 // The clipboard's text replaces the selection; with no text there (nothing
-// on the clipboard, or text that could not be read), nothing happens.
+// on the clipboard, or text that could not be read), nothing happens. Of a
+// long text no more is read than the limit leaves room for.
 void Paste(HWND window, EditState* state) {
   if (IsReadOnly(window)) return;
   std::string text;
   {
     OpenedClipboard clipboard(window);
     if (!clipboard.Opened()) return;
-    HANDLE block = GetClipboardData(CF_TEXT);
+    long long room = RoomUnderLimit(state, SelectionStart(state), SelectionEnd(state));
+    HANDLE block = ClipboardTextUpTo(static_cast<std::size_t>(room));
     if (block == nullptr) return;
     LockedBlock locked(block);
     const char* bytes = locked.Bytes();

@@ -6,6 +6,7 @@
 // guarded against other threads.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,14 @@ HFONT SystemFontHandle();
 const FontInfo& SystemFont();
 // The font behind a handle, or the system font when the handle has none.
 const FontInfo& FontOrSystemFont(HFONT font);
+
+// --- clipboard (clipboard.cpp) ------------------------------------------------------
+
+// GetClipboardData(CF_TEXT) for a reader that takes no more than `mostBytes`
+// bytes of the text (a paste into a text box with that much room): another
+// program's text is kept no further than one byte past that, which tells the
+// reader that there was more. The clipboard must be open.
+HANDLE ClipboardTextUpTo(std::size_t mostBytes);
 
 // --- helpers ---------------------------------------------------------------------
 

@@ -75,4 +75,27 @@ for args in "--bogus" "-h" "extra" "--help --bogus" "--version=2"; do
   expect "$args" 2 "" "casebench: unknown argument '$bad'*"
   [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL ($args): not one line on standard error" >&2; failures=$((failures + 1)); }
 done
+
+# What a terminal would act on comes out escaped, in the one line: escape
+# sequences (clear the screen, set the window's title), a line break, a C1
+# control, bytes that are no UTF-8. Whole UTF-8 characters stay as they are.
+while IFS='|' read -r given shown; do
+  arg=$(printf '%b' "$given")
+  run C.UTF-8 "$arg"
+  expected="casebench: unknown argument '$shown' (casebench --help lists the options)"
+  if [ "$status" -ne 2 ] || [ "$err" != "$expected" ] || [ "$(wc -l <"$work/err")" -ne 1 ]; then
+    echo "FAIL (argument $given): exit code $status, stderr:" >&2
+    sed 's/^/  stderr: /' "$work/err" | cat -v >&2
+    failures=$((failures + 1))
+  else
+    echo "ok (argument $given): $err"
+  fi
+done <<'TABLE'
+\033[2J\033]0;title\007|\x1B[2J\x1B]0;title\x07
+two\nlines|two\nlines
+\0302\02333m|\xC2\x9B3m
+\0344|\xE4
+h\0303\0244lp|hälp
+back\\slash|back\\slash
+TABLE
 [ "$failures" -eq 0 ]

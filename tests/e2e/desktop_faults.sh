@@ -217,7 +217,7 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi: 960"
 startProgram
 [ "$width" -eq "$defaultWidth" ] && [ "$height" -eq "$defaultHeight" ] ||
   fail "the dialog is ${width}x$height, ${defaultWidth}x$defaultHeight without Xft.dpi"
-grep -q '^casebench: Xft.dpi 960 ignored' "$workdir/program.log" || fail "no line about Xft.dpi 960"
+grep -q '^casebench: Xft.dpi "960" ignored' "$workdir/program.log" || fail "no line about Xft.dpi 960"
 xprop -root -remove RESOURCE_MANAGER
 
 # --- the X server goes away ---

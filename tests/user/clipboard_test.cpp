@@ -153,4 +153,44 @@ TEST_F(ClipboardTest, ATextBoxCopiesToAndPastesFromTheDesktop) {
   DestroyWindow(box);
 }
 
+// A paste reads no more of another program's text than the box has room
+// for, and cuts it where a whole text would be cut: at the limit, never in a
+// line break, the box told that there was more. The text's characters take
+// one to four bytes of UTF-8 each, so the room is counted in the code page.
+TEST_F(ClipboardTest, APasteReadsNoMoreThanTheBoxHasRoomFor) {
+  // 8 bytes in the code page: "caf\xE9 ?" and CR LF.
+  const std::string line = "caf\xC3\xA9 \xF0\x9F\x98\x80\n";
+  std::string longText;
+  for (int i = 0; i < 100000; ++i) longText += line;
+  struct Case {
+    const char* name;
+    int limit;        // EM_LIMITTEXT
+    const char* kept;  // what the box holds first
+    const char* expected;
+  } const cases[] = {
+      {"room for a line and a half", 12, "", "caf\xE9 ?\r\ncaf\xE9"},
+      // 7 bytes end in the CR of a break: the break is left out whole.
+      {"the limit in the middle of a line break", 7, "", "caf\xE9 ?"},
+      {"no room left", 3, "abc", "abc"},
+      {"room beside the box's own text", 6, "ab", "abcaf\xE9"},
+  };
+  testing_hooks::SetHeadlessClipboard(longText.c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND box = CreateWindowExA(0, "EDIT", c.kept, WS_POPUP | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 200,
+                               100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(box, nullptr);
+    SendMessageA(box, EM_LIMITTEXT, c.limit, 0);
+    SendMessageA(box, EM_SETSEL, 2, 2);
+    SendMessageA(box, WM_PASTE, 0, 0);
+    char text[64] = {};
+    GetWindowTextA(box, text, sizeof text);
+    EXPECT_STREQ(text, c.expected);
+    EXPECT_LE(testing_hooks::LastHeadlessClipboardRead(), 4u * (c.limit + 1));
+    DestroyWindow(box);
+  }
+  // Read whole, the same text is all there.
+  EXPECT_EQ(Read().size(), 100000u * 8);
+}
+
 }  // namespace

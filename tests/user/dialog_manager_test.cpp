@@ -238,6 +238,42 @@ TEST_F(DialogManagerTest, DialogIsMovedIntoTheWorkArea) {
   }
 }
 
+// A centred dialog wider or taller than the work area keeps its top left on
+// it along that side, and stays centred along the other (as Wine places it,
+// asked with dialogs of 3000 dialog units).
+TEST_F(DialogManagerTest, CentredDialogLargerThanTheWorkAreaKeepsItsCaptionOnIt) {
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  struct Case {
+    const char* name;
+    short cx, cy;  // dialog units
+  } const cases[] = {
+      {"wider", 3000, 50},
+      {"taller", 100, 3000},
+      {"wider and taller", 3000, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDialogTemplate form(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
+                            0, 0, c.cx, c.cy);
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), form.Get(), nullptr,
+                                        RecordingDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT window;
+    GetWindowRect(dialog, &window);
+    int width = window.right - window.left, height = window.bottom - window.top;
+    if (width > work.right - work.left)
+      EXPECT_EQ(window.left, work.left);
+    else
+      EXPECT_NEAR(window.left - work.left, work.right - window.right, 1);
+    if (height > work.bottom - work.top)
+      EXPECT_EQ(window.top, work.top);
+    else
+      EXPECT_NEAR(window.top - work.top, work.bottom - window.bottom, 1);
+    DestroyWindow(dialog);
+  }
+}
+
 TEST_F(DialogManagerTest, CloseIsPostedAsTheCancelCommand) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();

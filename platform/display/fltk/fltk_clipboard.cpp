@@ -17,10 +17,12 @@
 //
 // A read gives text only when the whole of it arrived: the owner's answer
 // within half a second, each part of an incremental transfer within half a
-// second of the one before, all of it within ten seconds and no more than
-// kMostBytes. Otherwise (no owner, an owner that refuses the request or
-// offers no text, a transfer that stalls or grows too large) the read gives
-// none, and nothing is pasted.
+// second of the one before, all of it within ten seconds. Otherwise (no
+// owner, an owner that refuses the request or offers no text, a transfer that
+// stalls) the read gives none, and nothing is pasted. Of a text of any length
+// the read keeps only the first bytes that the reader asked for: the rest is
+// taken from the server a property at a time, no more of it than the reader
+// wants, and dropped, so that a paste costs what it pastes.
 //
 // Relies on FLTK 1.3 (Fl::copy) and Xlib.
 #include "platform/display/fltk/fltk_clipboard.h"
@@ -44,8 +46,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kClipboardSelection = 1;  // FLTK's number for CLIPBOARD
 constexpr auto kAnswerTimeout = std::chrono::milliseconds(500);
 constexpr auto kTransferTimeout = std::chrono::seconds(10);
-// Far beyond what a text box takes, and still a size the program can hold.
-constexpr std::size_t kMostBytes = 64u << 20;
 
 // What the program last set, and the window through which FLTK owns the
 // selection for it (None once another program took it).
@@ -88,30 +88,38 @@ bool AwaitProperty(Window window, Atom property, int state, Clock::time_point de
   return true;
 }
 
-// The property's whole value, deleting it (which asks an incremental owner
-// for the next part). False when it is not there or not 8-bit data.
-bool TakeProperty(Window window, Atom property, Atom* type, std::string* bytes) {
+// Takes the property: its type, its length (`*size`, in bytes when it is
+// 8-bit data) and its first `room` bytes, appended to `bytes`; then deletes
+// it, which asks an incremental owner for the next part. False when it is
+// not there or is neither 8-bit data nor the announcement of an incremental
+// transfer.
+bool TakeProperty(Window window, Atom property, std::size_t room, Atom* type, std::size_t* size,
+                  std::string* bytes) {
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
   *type = None;
-  bool read = XGetWindowProperty(fl_display, window, property, 0, LONG_MAX / 4, True,
-                                 AnyPropertyType, type, &format, &count, &remaining,
-                                 &data) == Success &&
+  *size = 0;
+  // In 32-bit units; one at least, for an announcement.
+  long units = static_cast<long>(std::min<std::size_t>(room / 4 + 1, LONG_MAX / 4));
+  bool read = XGetWindowProperty(fl_display, window, property, 0, units, True, AnyPropertyType,
+                                 type, &format, &count, &remaining, &data) == Success &&
               *type != None;
-  if (read && format == 8 && data != nullptr)
-    bytes->assign(reinterpret_cast<const char*>(data), count);
-  else
-    bytes->clear();
+  // The server deletes it only when all of it was read.
+  if (read && remaining > 0) XDeleteProperty(fl_display, window, property);
+  if (read && format == 8 && data != nullptr) {
+    *size = count + remaining;
+    bytes->append(reinterpret_cast<const char*>(data), std::min<std::size_t>(count, room));
+  }
   if (data != nullptr) XFree(data);
   return read && (format == 8 || *type == AtomOf("INCR"));
 }
 
 // The rest of an incremental transfer, part after part, until the empty part
-// that ends it. The announcement has just been read and deleted.
-bool ReadIncrementally(Window window, Atom property, Atom target, std::string* text,
-                       Clock::time_point end) {
-  text->clear();
+// that ends it, keeping no more of it in `text` than `room` bytes. The
+// announcement has just been read and deleted.
+bool ReadIncrementally(Window window, Atom property, Atom target, std::size_t room,
+                       std::string* text, Clock::time_point end) {
   // The announcement's own change may still wait in the queue: what counts
   // is what comes after its deletion.
   if (!AwaitProperty(window, property, PropertyDelete, std::min(end, Clock::now() + kAnswerTimeout)))
@@ -120,18 +128,18 @@ bool ReadIncrementally(Window window, Atom property, Atom target, std::string* t
     if (!AwaitProperty(window, property, PropertyNewValue, std::min(end, Clock::now() + kAnswerTimeout)))
       return false;
     Atom type;
-    std::string part;
-    if (!TakeProperty(window, property, &type, &part) || type != target) return false;
-    if (part.empty()) return true;
-    if (part.size() > kMostBytes - text->size()) return false;
-    text->append(part);
+    std::size_t size;
+    if (!TakeProperty(window, property, room - text->size(), &type, &size, text) || type != target)
+      return false;
+    if (size == 0) return true;
   }
 }
 
 enum class Answer { kText, kRefused, kFailed };
 
-// Asks the owner for the selection as `target` on a window of the read's own.
-Answer Convert(Window window, Atom target, std::string* text) {
+// Asks the owner for the selection as `target` on a window of the read's own,
+// keeping the first `room` bytes of the text.
+Answer Convert(Window window, Atom target, std::size_t room, std::string* text) {
   Atom property = AtomOf("CASEBENCH_CLIPBOARD");
   Clock::time_point start = Clock::now();
   XConvertSelection(fl_display, AtomOf("CLIPBOARD"), target, property, window, CurrentTime);
@@ -139,10 +147,12 @@ Answer Convert(Window window, Atom target, std::string* text) {
   if (!AwaitEvent(window, SelectionNotify, start + kAnswerTimeout, &event)) return Answer::kFailed;
   if (event.xselection.property == None) return Answer::kRefused;
   Atom type;
-  if (!TakeProperty(window, property, &type, text)) return Answer::kFailed;
+  std::size_t size;
+  text->clear();
+  if (!TakeProperty(window, property, room, &type, &size, text)) return Answer::kFailed;
   bool whole = type == AtomOf("INCR")
-                   ? ReadIncrementally(window, property, target, text, start + kTransferTimeout)
-                   : type == target && text->size() <= kMostBytes;
+                   ? ReadIncrementally(window, property, target, room, text, start + kTransferTimeout)
+                   : type == target;
   return whole ? Answer::kText : Answer::kFailed;
 }
 
@@ -162,7 +172,7 @@ void FltkSetClipboardText(const std::string& utf8) {
   ownWindow = XGetSelectionOwner(fl_display, AtomOf("CLIPBOARD"));
 }
 
-bool FltkGetClipboardText(std::string& utf8) {
+bool FltkGetClipboardText(std::string& utf8, std::size_t mostBytes) {
   Window owner = XGetSelectionOwner(fl_display, AtomOf("CLIPBOARD"));
   if (owner == None) return false;
   if (owner == ownWindow) {
@@ -175,10 +185,13 @@ bool FltkGetClipboardText(std::string& utf8) {
   XSelectInput(fl_display, window, PropertyChangeMask);
   std::string text;
   // Text as UTF-8, or else as Latin-1 from an owner that has only that.
-  Answer answer = Convert(window, AtomOf("UTF8_STRING"), &text);
+  Answer answer = Convert(window, AtomOf("UTF8_STRING"), mostBytes, &text);
   if (answer == Answer::kRefused) {
-    answer = Convert(window, XA_STRING, &text);
-    if (answer == Answer::kText) text = Utf8OfLatin1(text);
+    answer = Convert(window, XA_STRING, mostBytes, &text);
+    if (answer == Answer::kText) {
+      text = Utf8OfLatin1(text);
+      if (text.size() > mostBytes) text.resize(mostBytes);
+    }
   }
   XDestroyWindow(fl_display, window);
   XFlush(fl_display);

@@ -2,7 +2,8 @@
 // what the display's clipboard functions promise.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 void FltkSetClipboardText(const std::string& utf8);
-bool FltkGetClipboardText(std::string& utf8);
+bool FltkGetClipboardText(std::string& utf8, std::size_t mostBytes);

@@ -13,12 +13,14 @@
 // as it does on Windows. Courier and fixed faces are drawn in the mono face,
 // "System" in the bold face.
 //
-// The DPI is the X server's: the Xft.dpi resource when the user set one,
-// else the screen's size in millimetres, rounded to the steps that Windows
-// offers (96, 120, 144, ...); 96 when neither is known. Windows offers 96 to
-// 480 dpi (100% to 500%); a value outside that range is ignored, with a line
-// on standard error when the user set it.
+// The DPI is the X server's: the Xft.dpi resource when the user set one (read
+// through Xlib's resource manager, as other programs read it), else the
+// screen's size in millimetres, rounded to the steps that Windows offers (96,
+// 120, 144, ...); 96 when neither is known. Windows offers 96 to 480 dpi (100%
+// to 500%); a value outside that range, or one that is no number, is ignored,
+// with a line on standard error that quotes it.
 #include <FL/x.H>
+#include <X11/Xresource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,10 +28,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "platform/display/fltk/fltk_display.h"
+#include "platform/printable.h"
 
 namespace fltk_display {
 
@@ -155,15 +159,39 @@ FlFont FlFontOfMetrics(const DisplayFontMetrics& metrics) {
 constexpr int kLeastDpi = 96;
 constexpr int kMostDpi = 480;
 
-int DpiFromResources() {
+// The value of Xft.dpi in the resources the root window holds for the
+// screen's clients, read as every X program reads them (comments, white space
+// around the colon, the bindings of other programs left out). False when none
+// is set.
+bool XftDpiResource(std::string* value) {
   const char* resources = XResourceManagerString(fl_display);
-  if (resources == nullptr) return 0;
-  const char* found = std::strstr(resources, "Xft.dpi:");
-  if (found == nullptr) return 0;
-  double dpi = std::atof(found + std::strlen("Xft.dpi:"));
-  if (dpi >= kLeastDpi - 0.5 && dpi < kMostDpi + 0.5) return static_cast<int>(dpi + 0.5);
-  std::fprintf(stderr, "casebench: Xft.dpi %g ignored: Windows offers %d to %d dpi\n", dpi, kLeastDpi,
-               kMostDpi);
+  if (resources == nullptr) return false;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  if (database == nullptr) return false;
+  char* type = nullptr;
+  XrmValue found{};
+  bool set = XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &found) && found.addr != nullptr;
+  if (set) value->assign(found.addr, strnlen(found.addr, found.size));
+  XrmDestroyDatabase(database);
+  return set;
+}
+
+int DpiFromResources() {
+  std::string value;
+  if (!XftDpiResource(&value)) return 0;
+  // A number, with nothing after it but blanks.
+  const char* start = value.c_str();
+  char* end = nullptr;
+  double dpi = std::strtod(start, &end);
+  while (end != start && (*end == ' ' || *end == '\t')) ++end;
+  bool number = end != start && *end == '\0' && std::isfinite(dpi);
+  if (number && dpi >= kLeastDpi - 0.5 && dpi < kMostDpi + 0.5) return static_cast<int>(dpi + 0.5);
+  std::string why = number ? "Windows offers " + std::to_string(kLeastDpi) + " to " +
+                                 std::to_string(kMostDpi) + " dpi"
+                           : std::string("not a number");
+  std::fprintf(stderr, "casebench: Xft.dpi \"%s\" ignored: %s\n", Printable(value).c_str(),
+               why.c_str());
   return 0;
 }
 

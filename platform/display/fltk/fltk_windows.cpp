@@ -15,23 +15,28 @@
 //
 // Linked only into the program, which chooses this display through
 // UseScreenDisplay before any window exists (fonts keep the metrics of the
-// display that measured them).
+// display that measured them). A display that does not answer within a few
+// seconds of the connection ends the program with a line that says so.
 //
 // Relies on FLTK 1.3 and Xlib and what the window system offers a display
 // (display.h).
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/codepage.h"
 #include "platform/display/fltk/fltk_clipboard.h"
 #include "platform/display/fltk/fltk_display.h"
+#include "platform/printable.h"
 
 namespace fltk_display {
 
@@ -453,9 +458,39 @@ int LetErrorPass(::Display* display, XErrorEvent* error) {
 // The X server went away: the program cannot go on without its screen, and
 // nothing of its state can be shown or released through it any more.
 int LoseDisplay(::Display* display) {
-  std::fprintf(stderr, "casebench: lost the connection to display %s\n", DisplayString(display));
+  std::fprintf(stderr, "casebench: lost the connection to display %s\n",
+               Printable(DisplayString(display)).c_str());
   std::fflush(stderr);
   std::_Exit(1);
+}
+
+// A server that takes the connection and never answers (a machine that
+// hangs, a forwarded display whose far end is gone) would hold the program
+// for ever before any window exists: connecting and the first round trip get
+// kAnswerSeconds, after which the program says so and ends. The line is made
+// beforehand, since the alarm's handler may only write it out.
+constexpr unsigned kAnswerSeconds = 5;
+std::string silentDisplayLine;
+
+void DisplayDoesNotAnswer(int) {
+  ssize_t written = write(STDERR_FILENO, silentDisplayLine.data(), silentDisplayLine.size());
+  (void)written;
+  _exit(1);
+}
+
+// Opens the display, or says why not; within kAnswerSeconds either way.
+::Display* ConnectWithinTimeLimit(const char* name) {
+  silentDisplayLine = "casebench: display " + Printable(name) + " does not answer\n";
+  struct sigaction alarmAction {}, previous {};
+  alarmAction.sa_handler = DisplayDoesNotAnswer;
+  sigemptyset(&alarmAction.sa_mask);
+  sigaction(SIGALRM, &alarmAction, &previous);
+  alarm(kAnswerSeconds);
+  ::Display* connection = XOpenDisplay(nullptr);
+  if (connection != nullptr) XSync(connection, False);
+  alarm(0);
+  sigaction(SIGALRM, &previous, nullptr);
+  return connection;
 }
 
 RECT FltkScreenRect() { return ScreenRect(); }
@@ -506,9 +541,9 @@ bool UseScreenDisplay() {
   // made its own.
   XSetErrorHandler(LetErrorPass);
   XSetIOErrorHandler(LoseDisplay);
-  ::Display* connection = XOpenDisplay(nullptr);
+  ::Display* connection = ConnectWithinTimeLimit(name);
   if (connection == nullptr) {
-    std::fprintf(stderr, "casebench: cannot open display \"%s\"\n", name);
+    std::fprintf(stderr, "casebench: cannot open display \"%s\"\n", Printable(name).c_str());
     return false;
   }
   fl_open_display(connection);
