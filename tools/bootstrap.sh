@@ -39,8 +39,10 @@ fi
 # make package: the packages and the checks of what they hold.
 if [ "${1:-}" = package ]; then
   packages+=(
-    dpkg-dev            # dpkg-shlibdeps, which works out the .deb's dependencies
-    zip                 # the Windows zip
+    dpkg-dev debhelper  # dpkg-buildpackage and debhelper, which build the .deb from debian/
+    zip                 # the Windows zips
+    reprotest faketime  # the packages built again under other paths, umasks, zones, locales, times
+    gdb                 # the check that the Windows debug file resolves the program's functions
     lintian             # the .deb's checks:
     desktop-file-utils  #   desktop-file-validate,
     appstream           #   appstreamcli validate,
