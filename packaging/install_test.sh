@@ -49,6 +49,8 @@ echo "install_test: dpkg --purge casebench"
 $sudo dpkg --purge casebench >/dev/null
 installed=false
 while read -r path; do
+  # dpkg lists the root itself as /.
+  [ "$path" = /. ] && continue
   [ -e "$path" ] || continue
   # Folders that others use too (/usr/share/icons/hicolor, ...) stay; none
   # of the package's files may.

@@ -40,8 +40,9 @@ fi
 if [ "${1:-}" = package ]; then
   packages+=(
     dpkg-dev debhelper  # dpkg-buildpackage and debhelper, which build the .deb from debian/
-    zip                 # the Windows zips
-    reprotest faketime  # the packages built again under other paths, umasks, zones, locales, times
+    zip unzip           # the Windows zips, made and read back
+    reprotest faketime  # the packages built again under other paths, umasks, zones, locales, times,
+    disorderfs locales  #   directory orders (a FUSE file system), and a locale made for the run
     gdb                 # the check that the Windows debug file resolves the program's functions
     lintian             # the .deb's checks:
     desktop-file-utils  #   desktop-file-validate,
