@@ -55,7 +55,7 @@ compare() {  # <first file> <second file> <what the second is>
     rm -rf "$work/deb-first" "$work/deb-second"
     dpkg-deb -R "$1" "$work/deb-first"
     dpkg-deb -R "$2" "$work/deb-second"
-    diff -rq "$work/deb-first" "$work/deb-second" | sed 's/^/  /' >&2 || true
+    diff -rq --no-dereference "$work/deb-first" "$work/deb-second" | sed 's/^/  /' >&2 || true
   fi
 }
 
