@@ -205,6 +205,21 @@ const char* KernelLevelName(KernelLevel level) {
   return "?";
 }
 
+const char* KernelLevelUserName(KernelLevel level) {
+  return level == KernelLevel::kAvx512 ? "AVX-512 VBMI" : KernelLevelName(level);
+}
+
+std::span<const KernelLevel> BuiltKernelLevels() {
+#if defined(CASE_KERNELS_X86)
+  static constexpr KernelLevel built[] = {KernelLevel::kPortable, KernelLevel::kSse2,
+                                          KernelLevel::kSsse3, KernelLevel::kAvx2,
+                                          KernelLevel::kAvx512};
+#else
+  static constexpr KernelLevel built[] = {KernelLevel::kPortable};
+#endif
+  return built;
+}
+
 KernelLevel SupportedKernelLevel() {
   static const KernelLevel supported = DetectKernelLevel();
   return supported;

@@ -28,11 +28,18 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 enum class KernelLevel : int { kPortable = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3, kAvx512 = 4 };
 
 // "portable", "SSE2", "SSSE3", "AVX2", "AVX-512".
 const char* KernelLevelName(KernelLevel level);
+// The name a user reads (casebench --version): KernelLevelName's, the AVX-512
+// level named by VBMI, the last of the extensions it needs.
+const char* KernelLevelUserName(KernelLevel level);
+// The levels whose kernels this build has, from the floor up: all five on
+// x86, the portable one elsewhere.
+std::span<const KernelLevel> BuiltKernelLevels();
 // The highest level that this processor and operating system support.
 KernelLevel SupportedKernelLevel();
 // The level that plans prepared from now on use: the supported one, or a

@@ -4,12 +4,13 @@
 // it ends at once with exit code 1, since nobody could see or end it.
 //
 // The Linux program also answers the two options that Linux programs have,
-// before anything else and without a screen: --help and --version, each
-// printed to standard output with exit code 0 (1 when standard output cannot
-// take it); any other argument is refused with one line on standard error
-// and exit code 2, its bytes shown escaped where a terminal would act on
-// them. Without arguments it is the program as on Windows, which ignores its
-// command line.
+// before anything else and without a screen: --help and --version (which
+// also names the transforms' kernel level on this processor and the levels
+// built in), each printed to standard output with exit code 0 (1 when
+// standard output cannot take it); any other argument is refused with one
+// line on standard error and exit code 2, its bytes shown escaped where a
+// terminal would act on them. Without arguments it is the program as on
+// Windows, which ignores its command line.
 //
 // Before all of that, a standard stream that the program was started without
 // (`casebench 2>&-`) is opened on /dev/null: otherwise the first file or
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/case_kernels.h"
 #include "platform/display/display.h"
 #include "platform/printable.h"
 #include "platform/win32.h"
@@ -68,8 +70,20 @@ void PrintHelp() {
       "\n"
       "Options:\n"
       "  --help      show this text and end\n"
-      "  --version   show the version and end\n",
+      "  --version   show the version and the transforms' kernel level, and end\n",
       static_cast<unsigned>(GetACP()));
+}
+
+// "transforms: <level> (built: <level>, ...)".
+void PrintVersion() {
+  std::printf("casebench %s\ntransforms: %s (built:", CASEBENCH_VERSION,
+              KernelLevelUserName(SupportedKernelLevel()));
+  const char* separator = " ";
+  for (KernelLevel level : BuiltKernelLevels()) {
+    std::printf("%s%s", separator, KernelLevelUserName(level));
+    separator = ", ";
+  }
+  std::printf(")\n");
 }
 
 // The exit code when the arguments end the program before it starts, or -1
@@ -90,7 +104,7 @@ int AnswerCommandLine(int argc, char** argv) {
   if (help) {
     PrintHelp();
   } else if (version) {
-    std::printf("casebench %s\n", CASEBENCH_VERSION);
+    PrintVersion();
   } else {
     return -1;
   }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -624,6 +625,17 @@ TEST_F(KernelAlignmentTest, KernelsCalledFromAWindowProcedure) {
   ExpectAllGiveThePlainLoopsBytes("from a window procedure");
 }
 #endif
+
+// The level the program runs at is one whose kernels the build has; every
+// build has the portable ones.
+TEST(KernelLevels, TheSupportedLevelIsBuilt) {
+  std::span<const KernelLevel> built = BuiltKernelLevels();
+  ASSERT_FALSE(built.empty());
+  EXPECT_EQ(built.front(), KernelLevel::kPortable);
+  EXPECT_NE(std::find(built.begin(), built.end(), SupportedKernelLevel()), built.end());
+  EXPECT_STREQ(KernelLevelUserName(KernelLevel::kAvx512), "AVX-512 VBMI");
+  EXPECT_STREQ(KernelLevelUserName(KernelLevel::kSse2), "SSE2");
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, CaseKernelsTest,
                          ::testing::Values(KernelLevel::kPortable, KernelLevel::kSse2,
