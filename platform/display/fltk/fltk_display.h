@@ -75,6 +75,8 @@ struct PreparedText {
   int underlineLength = 0;
 };
 PreparedText Prepare(const std::string& bytes, bool prefix);
+// A text whose byte `underline` (-1: none) is underlined, read as it stands.
+PreparedText PrepareUnderlined(const std::string& bytes, int underline);
 int PreparedWidth(const PreparedText& text);
 // Draws with the top of the line at `top`, in the current font and colour.
 void DrawPrepared(const PreparedText& text, int x, int top);

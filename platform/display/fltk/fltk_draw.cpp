@@ -82,6 +82,18 @@ PreparedText Prepare(const std::string& bytes, bool prefix) {
   return prepared;
 }
 
+PreparedText PrepareUnderlined(const std::string& bytes, int underline) {
+  PreparedText prepared;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bool marked = static_cast<int>(i) == underline;
+    if (marked) prepared.underlineStart = static_cast<int>(prepared.utf8.size());
+    AppendUtf8(prepared.utf8, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
+    if (marked)
+      prepared.underlineLength = static_cast<int>(prepared.utf8.size()) - prepared.underlineStart;
+  }
+  return prepared;
+}
+
 int PreparedWidth(const PreparedText& text) {
   return static_cast<int>(fl_width(text.utf8.data(), static_cast<int>(text.utf8.size())) + 0.5);
 }
