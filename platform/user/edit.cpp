@@ -1267,7 +1267,7 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-// The box's look: the visible lines as runs of text (the selection's run
+// The box's look: the visible lines (in a multiline box the whole ones) as runs of text (the selection's run
 // apart, while the box has the focus or ES_NOHIDESEL), inside the box's
 // margins, each tab a run of no text that reaches to its tab stop; and the
 // caret where it is, which after Shift+Left is the selection's start, not its
@@ -1294,11 +1294,14 @@ void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint) {
   bool showSelection = state->focused || (style & ES_NOHIDESEL);
   int selectionStart = SelectionStart(state), selectionEnd = SelectionEnd(state);
   int first = (style & ES_MULTILINE) ? std::max(state->firstVisibleLine, 0) : 0;
-  int height = static_cast<int>(client.bottom - client.top);
+  // A multiline box shows whole lines only: its formatting rectangle is a
+  // whole number of lines tall (EM_GETRECT), as Windows makes it.
+  int rows = (style & ES_MULTILINE)
+                 ? VisibleLines(window, state)
+                 : (static_cast<int>(client.bottom - client.top) + edit.lineHeight - 1) / edit.lineHeight;
   edit.caretShown = false;
   int caretLine = CaretLine(lines, state);
-  for (int line = first, row = 0;
-       line < static_cast<int>(lines.size()) && row * edit.lineHeight < height; ++line, ++row) {
+  for (int line = first, row = 0; line < static_cast<int>(lines.size()) && row < rows; ++line, ++row) {
     const EditLine& shownLine = lines[line];
     std::vector<TextRun>& runs = edit.lines.emplace_back();
     auto isTab = [&](int at) { return measure.tabs != nullptr && shown[static_cast<std::size_t>(at)] == '\t'; };
