@@ -282,7 +282,10 @@ int OnMouse(Tracking& track, const MenuInfo& info, const MSG& msg, bool* keep) {
   return kOpen;
 }
 
-int OnKey(Tracking& track, const MenuInfo& info, WPARAM key) {
+// A key press; one that the menu does not know becomes its character (a
+// mnemonic), the others do not.
+int OnKey(Tracking& track, const MenuInfo& info, const MSG& msg) {
+  WPARAM key = msg.wParam;
   if (!track.shown) {
     // Menu mode without the menu: Down or Enter opens it again.
     if (key == VK_DOWN || key == VK_UP || key == VK_RETURN) {
@@ -293,7 +296,9 @@ int OnKey(Tracking& track, const MenuInfo& info, WPARAM key) {
       Highlight(track, NextSelectable(info, -1, 1));
       return kOpen;
     }
-    return key == VK_ESCAPE || key == VK_MENU || key == VK_F10 ? kClosed : kOpen;
+    if (key == VK_ESCAPE || key == VK_MENU || key == VK_F10) return kClosed;
+    TranslateMessage(&msg);
+    return kOpen;
   }
   switch (key) {
     case VK_DOWN:
@@ -319,6 +324,7 @@ int OnKey(Tracking& track, const MenuInfo& info, WPARAM key) {
     case VK_F10:
       return kClosed;
     default:
+      TranslateMessage(&msg);
       return kOpen;
   }
 }
@@ -381,8 +387,7 @@ int TrackLoop(Tracking& track) {
     } else {
       PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
       if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-        TranslateMessage(&msg);
-        result = OnKey(track, *info, msg.wParam);
+        result = OnKey(track, *info, msg);
       } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
         result = OnCharacter(track, *info, msg.wParam);
       } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
