@@ -291,13 +291,15 @@ TEST_F(MenuTest, TheEditContextMenuGreysWhatTheBoxCannotDo) {
        },
        {true, true, false, true, true, false}},
       {"empty", 0, "x", [](HWND e) { SetWindowTextA(e, ""); }, {true, true, true, false, true, true}},
-      {"a password box with a selection", ES_PASSWORD, "x",
+      {"a password box with a selection (a single line)", ES_PASSWORD, "x",
        [](HWND e) { SendMessageA(e, EM_SETSEL, 0, 3); }, {true, true, true, false, false, false}},
   };
   for (const Case& c : cases) {
     SetClipboardText(c.clipboard);
     if (edit != nullptr) DestroyWindow(edit);
-    MakeEdit("hello world", ES_MULTILINE | c.style);
+    // A password box has a single line; Windows ignores ES_PASSWORD in a
+    // multiline box.
+    MakeEdit("hello world", (c.style & ES_PASSWORD) ? c.style : ES_MULTILINE | c.style);
     c.prepare(edit);
     OpenContextMenu();
     ASSERT_EQ(driver.seen.size(), texts.size()) << c.what;
@@ -375,7 +377,8 @@ TEST_F(MenuTest, WhatAsksForAContextMenu) {
   // The right button's release, at the mouse in screen coordinates; a child
   // hands the request to its parent.
   DefWindowProcA(child, WM_RBUTTONUP, 0, MAKELPARAM(4, 5));
-  // Shift+F10, and the Menu key when it comes up, from the keyboard (-1).
+  // Shift+F10, from the keyboard (-1). (Windows makes the Menu key's request
+  // from the input itself, outside DefWindowProc: the end-to-end test has it.)
   BYTE keys[256] = {};
   GetKeyboardState(keys);
   keys[VK_SHIFT] = 0x80;
@@ -384,16 +387,12 @@ TEST_F(MenuTest, WhatAsksForAContextMenu) {
   keys[VK_SHIFT] = 0;
   SetKeyboardState(keys);
   DefWindowProcA(child, WM_SYSKEYDOWN, VK_F10, 1);  // F10 alone asks for none
-  DefWindowProcA(child, WM_KEYDOWN, VK_APPS, 1);
-  DefWindowProcA(child, WM_KEYUP, VK_APPS, 0xC0000001);
-  ASSERT_EQ(requests.size(), 3u);
+  ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].window, child);
-  EXPECT_EQ(GET_X_LPARAM(requests[0].at), client.left + 4);
-  EXPECT_EQ(GET_Y_LPARAM(requests[0].at), client.top + 5);
-  for (std::size_t i : {1u, 2u}) {
-    EXPECT_EQ(requests[i].window, child) << i;
-    EXPECT_EQ(requests[i].at, -1) << i;
-  }
+  EXPECT_EQ(static_cast<short>(LOWORD(requests[0].at)), client.left + 4);
+  EXPECT_EQ(static_cast<short>(HIWORD(requests[0].at)), client.top + 5);
+  EXPECT_EQ(requests[1].window, child);
+  EXPECT_EQ(requests[1].at, -1);
   SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(requestOriginal));
 }
 
