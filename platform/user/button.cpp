@@ -22,7 +22,9 @@
 // Relies on: the window system's control-data slot (controls.h) for the
 // button's state, freed on WM_NCDESTROY; DefWindowProcA for the text.
 #include <new>
+#include <utility>
 
+#include "platform/user/control_text.h"
 #include "platform/user/controls.h"
 #include "platform/user/window_system.h"
 #include "platform/win32.h"
@@ -277,7 +279,9 @@ void DescribeButton(HWND window, const RECT&, WindowPaint* paint) {
   paint->font = PaintFontOf(state->font);
   ButtonPaint& button = paint->button;
   button.look = style.look;
-  button.text = info->text;
+  MnemonicText shown = ReadMnemonic(info->text);
+  button.text = std::move(shown.text);
+  button.underline = shown.position;
   button.defaultFrame = style.defaultFrame;
   button.pushed = state->pushed;
   button.focused = state->focused;

@@ -5,9 +5,12 @@
 // disabled. Relies on the dialog manager, the message queue and the display's
 // font metrics; the test hooks that answer boxes live here too.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/testing.h"
+#include "platform/user/control_text.h"
 #include "platform/user/window_system.h"
 
 namespace {
@@ -69,22 +72,6 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
-// The text's lines: broken at CR LF, and at a lone LF as well.
-std::vector<std::string> SplitLines(const char* text) {
-  std::vector<std::string> lines(1);
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (p[0] == '\r' && p[1] == '\n') {
-      lines.emplace_back();
-      ++p;
-    } else if (p[0] == '\n') {
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(*p);
-    }
-  }
-  return lines;
-}
-
 HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, BoxState* state) {
   // The template: a captioned, centred dialog in the default dialog font.
   alignas(4) WORD buffer[512] = {};
@@ -110,9 +97,9 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
 
   const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
   DisplayFontMetrics metrics = font ? font->metrics : DisplayFontMetrics{6, 13};
-  std::vector<std::string> lines = SplitLines(text);
+  std::vector<std::string_view> lines = SplitLines(text);
   int textWidth = 0;
-  for (const std::string& line : lines)
+  for (std::string_view line : lines)
     textWidth = std::max(textWidth, CurrentDisplay().MeasureText(metrics, line.data(),
                                                                  static_cast<int>(line.size())));
   int textHeight = static_cast<int>(lines.size()) * metrics.height;

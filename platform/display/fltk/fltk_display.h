@@ -67,14 +67,16 @@ void FocusRect(const Area& area);
 // The track of a scroll bar: highlight and face in a checkerboard.
 void CheckeredTrack(const Area& area);
 
-// A label's text without its '&' marks, and where the marked letter lies in
-// the UTF-8 (start and length, or -1).
+// A text of the window system's in UTF-8 for the screen, and where its
+// underlined character lies in the UTF-8 (start and length, or -1).
 struct PreparedText {
   std::string utf8;
   int underlineStart = -1;
   int underlineLength = 0;
 };
-PreparedText Prepare(const std::string& bytes, bool prefix);
+// Code page text as a description carries it, with the index of the
+// character to underline (-1: none).
+PreparedText Prepare(const std::string& bytes, int underline);
 int PreparedWidth(const PreparedText& text);
 // Draws with the top of the line at `top`, in the current font and colour.
 void DrawPrepared(const PreparedText& text, int x, int top);

@@ -42,7 +42,7 @@ void DrawCaption(const CaptionPaint& paint, int x, int y) {
   if (!IsEmptyPart(paint.closeButton))
     DrawCloseButton(AreaOf(paint.closeButton, x, y), paint.closeEnabled, paint.closePressed);
   UseFont(CaptionFont());
-  PreparedText text = Prepare(paint.text, false);
+  PreparedText text = Prepare(paint.text, -1);
   Area room = AreaOf(paint.textArea, x, y);
   fl_color(paint.active ? kHighlight : kFace);
   fl_push_clip(room.x, room.y, room.w, room.h);
@@ -85,7 +85,7 @@ void DrawPushButton(const WindowPaint& paint, const Area& box) {
     ButtonEdge(Area{x, y, w, h});
   }
   UseFont(FlFontOf(paint.font));
-  PreparedText text = Prepare(button.text, true);
+  PreparedText text = Prepare(button.text, button.underline);
   int shift = button.pushed ? 1 : 0;
   int textX = x + (w - PreparedWidth(text)) / 2 + shift;
   int textY = y + (h - fl_height()) / 2 + shift;
@@ -113,7 +113,7 @@ void DrawCheckBox(const WindowPaint& paint, const Area& box) {
     }
   }
   UseFont(FlFontOf(paint.font));
-  PreparedText text = Prepare(button.text, true);
+  PreparedText text = Prepare(button.text, button.underline);
   int textWidth = PreparedWidth(text);
   int textX = button.textLeft ? box.x : box.x + size + 4;
   int textY = box.y + (box.h - fl_height()) / 2;
@@ -149,7 +149,7 @@ void DrawLabel(const WindowPaint& paint, const Area& client) {
   UseFont(FlFontOf(paint.font));
   int top = client.y;
   for (const LabelLine& line : label.lines) {
-    DrawPreparedState(Prepare(line.text, label.prefix), client.x + line.x, top, label.enabled);
+    DrawPreparedState(Prepare(line.text, line.underline), client.x + line.x, top, label.enabled);
     top += label.lineHeight;
   }
 }
