@@ -64,6 +64,15 @@ void RaisedEdge(const Area& area);
 void ButtonEdge(const Area& area);
 void SunkenEdge(const Area& area);
 void FocusRect(const Area& area);
+// Drawing clipped to an area for as long as the guard lives (FLTK's clip
+// stack, pushed and popped in pairs).
+class ScopedClip {
+ public:
+  explicit ScopedClip(const Area& area) { fl_push_clip(area.x, area.y, area.w, area.h); }
+  ~ScopedClip() { fl_pop_clip(); }
+  ScopedClip(const ScopedClip&) = delete;
+  ScopedClip& operator=(const ScopedClip&) = delete;
+};
 // The track of a scroll bar: highlight and face in a checkerboard.
 void CheckeredTrack(const Area& area);
 
