@@ -594,6 +594,27 @@ TEST_F(DialogManagerTest, TabAndShiftTabVisitOnlyTabStopsInCreationOrder) {
   }
 }
 
+TEST_F(DialogManagerTest, TabAndShiftTabPassOverADisabledTabStop) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  EnableWindow(check, FALSE);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, button, FALSE), exitButton);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, exitButton, TRUE), button);
+  SetFocus(button);
+  struct Step {
+    bool shift;
+    HWND expected;
+  } const steps[] = {{false, exitButton}, {true, button}, {true, exitButton}};
+  for (const Step& step : steps) {
+    HoldKey(VK_SHIFT, step.shift);
+    PostKey(GetFocus(), WM_KEYDOWN, VK_TAB);
+    PumpDialog(dialog);
+    HoldKey(VK_SHIFT, false);
+    EXPECT_EQ(GetFocus(), step.expected);
+  }
+}
+
 TEST_F(DialogManagerTest, ArrowsMoveThroughTheGroupIncludingLabelsUntilATextBoxKeepsThem) {
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
   Populate();
