@@ -100,8 +100,7 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
   std::vector<std::string_view> lines = SplitLines(text);
   int textWidth = 0;
   for (std::string_view line : lines)
-    textWidth = std::max(textWidth, CurrentDisplay().MeasureText(metrics, line.data(),
-                                                                 static_cast<int>(line.size())));
+    textWidth = std::max(textWidth, CurrentDisplay().MeasureText(metrics, line));
   int textHeight = static_cast<int>(lines.size()) * metrics.height;
 
   const int kMargin = ScaleToDpi(kMarginAt96Dpi);

@@ -8,6 +8,7 @@
 #include <FL/fl_draw.H>
 
 #include <string>
+#include <string_view>
 
 #include "platform/display/display.h"
 
@@ -48,14 +49,14 @@ FlFont FlFontOf(const PaintFont& font);
 FlFont CaptionFont();
 void UseFont(const FlFont& font);
 // Width in pixels of code page text.
-int TextWidth(const FlFont& font, const char* bytes, int length);
+int TextWidth(const FlFont& font, std::string_view bytes);
 
 // The display's answers about the screen and its fonts.
 RECT ScreenRect();
 RECT WorkArea();
 int ScreenDpi();
 DisplayFontMetrics MeasureFont(const char* face, int pointSize);
-int MeasureText(const DisplayFontMetrics& metrics, const char* text, int length);
+int MeasureText(const DisplayFontMetrics& metrics, std::string_view text);
 
 // --- drawing primitives (fltk_draw.cpp) -----------------------------------------
 
