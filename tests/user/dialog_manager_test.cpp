@@ -467,6 +467,18 @@ TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
   });
 }
 
+TEST_F(DialogManagerTest, AltMnemonicOfACheckBoxClicksIt) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  SetWindowTextA(check, "100,000 &times");
+  SetFocus(button);
+  PostKey(button, WM_SYSCHAR, 't');
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), check);
+  EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledButtonsHaveNone) {
   // As Wine showed.
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);

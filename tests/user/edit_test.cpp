@@ -545,6 +545,12 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
   SendMessageA(multi, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
   EXPECT_EQ(SelectionOf(multi), std::make_pair(0, 6));
   EXPECT_EQ(GetCapture(), nullptr);
+  // The focus leaving in the middle of a drag ends it and gives the mouse
+  // back.
+  SendMessageA(multi, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  ASSERT_EQ(GetCapture(), multi);
+  SetFocus(single);
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 // A click puts the caret at the nearer of the two positions around it, and
@@ -785,6 +791,16 @@ TEST_F(EditInDialogTest, TabMovesOnWithoutTypingATab) {
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].wParam, 0u);
   EXPECT_EQ(moves[0].lParam, 0);
+}
+
+TEST_F(EditInDialogTest, ShiftTabMovesBack) {
+  HWND box = FocusedBox(kTextBoxStyle);
+  {
+    Modifiers held(box, true, false);
+    Press(box, VK_TAB);
+  }
+  EXPECT_EQ(TextOf(box), "x");
+  EXPECT_EQ(GetFocus(), next);
 }
 
 TEST_F(EditInDialogTest, EscapeInAMultilineBoxClosesTheDialog) {
