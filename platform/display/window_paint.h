@@ -71,7 +71,8 @@ enum class ButtonLook {
 
 struct ButtonPaint {
   ButtonLook look;
-  std::string text;   // with its '&' marks
+  std::string text;   // as shown, without its mnemonic marks
+  int underline;      // index in `text` of the mnemonic's character; -1: none
   bool defaultFrame;  // a push button's black frame as the default button
   bool pushed;
   bool focused;
@@ -85,12 +86,12 @@ struct ButtonPaint {
 // client area's left edge.
 struct LabelLine {
   int x;
-  std::string text;  // with its '&' marks when `prefix`
+  std::string text;  // as shown, without its mnemonic marks
+  int underline;     // index in `text` of the mnemonic's character; -1: none
 };
 
 struct LabelPaint {
   bool enabled;
-  bool prefix;  // '&' marks the letter to underline
   int lineHeight;
   std::vector<LabelLine> lines;  // from the top of the client area down
 };

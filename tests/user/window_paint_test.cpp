@@ -216,7 +216,8 @@ TEST_F(WindowPaintTest, ButtonLookComesFromItsStyle) {
     ButtonPaint paint = Paint(button).button;
     EXPECT_EQ(paint.look, c.look);
     EXPECT_EQ(paint.defaultFrame, c.defaultFrame);
-    EXPECT_EQ(paint.text, "&Go");
+    EXPECT_EQ(paint.text, "Go");
+    EXPECT_EQ(paint.underline, 0);
     EXPECT_FALSE(paint.pushed);
     EXPECT_FALSE(paint.focused);
     DestroyWindow(button);
@@ -247,16 +248,17 @@ TEST_F(WindowPaintTest, LabelBreaksItsLinesToItsWidth) {
   struct Case {
     const char* text;
     DWORD style;
-    std::vector<std::string> lines;  // "x:text"
+    std::vector<std::string> lines;  // "x:text", the underlined character in []
   } const cases[] = {
       // 60 pixels hold ten bytes; a line breaks after the blanks of the last
       // word that fits.
       {"one two three four", SS_LEFT, {"0:one two ", "0:three four"}},
       {"one two three four", SS_CENTER, {"6:one two ", "0:three four"}},
       {"one two three four", SS_RIGHT, {"12:one two ", "0:three four"}},
-      // '&' marks take no room.
-      {"&a&b&c&d&e &f", SS_LEFT, {"0:&a&b&c&d&e &f"}},
+      // The marks take no room, and each line underlines its first mark.
+      {"&a&b&c&d&e &f", SS_LEFT, {"0:[a]bcde f"}},
       {"&a&b&c&d&e &f", SS_NOPREFIX, {"0:&a&b&c&d&e ", "0:&f"}},
+      {"x&&y&\r\n&z", SS_LEFT, {"0:x&y", "0:[z]"}},
       // A word wider than the label stands alone.
       {"a abcdefghijkl b", SS_LEFT, {"0:a ", "0:abcdefghijkl ", "0:b"}},
       // Hard breaks at CR LF and a lone LF; an empty line stays.
@@ -267,10 +269,12 @@ TEST_F(WindowPaintTest, LabelBreaksItsLinesToItsWidth) {
     HWND label = Add("STATIC", c.text, c.style, 60, 60);
     LabelPaint paint = Paint(label).label;
     std::vector<std::string> lines;
-    for (const LabelLine& line : paint.lines)
-      lines.push_back(std::to_string(line.x) + ":" + line.text);
+    for (const LabelLine& line : paint.lines) {
+      std::string text = line.text;
+      if (line.underline >= 0) text.insert(line.underline + 1, "]").insert(line.underline, "[");
+      lines.push_back(std::to_string(line.x) + ":" + text);
+    }
     EXPECT_EQ(lines, c.lines);
-    EXPECT_EQ(paint.prefix, !(c.style & SS_NOPREFIX));
     EXPECT_EQ(paint.lineHeight, 13);
     DestroyWindow(label);
   }
