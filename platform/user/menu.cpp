@@ -269,6 +269,10 @@ int OnMouse(Tracking& track, const MenuInfo& info, const MSG& msg, bool* keep) {
 // mnemonic), the others do not.
 int OnKey(Tracking& track, const MenuInfo& info, const MSG& msg) {
   WPARAM key = msg.wParam;
+  // Alt or F10 held since before (repeating, or still down from Alt+Space)
+  // closes nothing: only a new press does.
+  bool repeated = (msg.lParam & (1L << 30)) != 0;
+  if ((key == VK_MENU || key == VK_F10) && repeated) return kOpen;
   if (!track.shown) {
     // Menu mode without the menu: Down or Enter opens it again.
     if (key == VK_DOWN || key == VK_UP || key == VK_RETURN) {
