@@ -3,7 +3,8 @@
 // over an enabled item chooses it and over a greyed one leaves the menu open
 // (as on Windows; Wine closes it), a press outside closes the menu and goes
 // on to the window under the mouse (as Wine shows), the release of the press
-// that opened a menu leaves it open; Move from the system menu moves by the
+// that opened a menu leaves it open, so do the repeats of a held Alt; Move
+// from the system menu moves by the
 // keyboard; a dialog with a modal frame has only Move and Close. On the
 // headless display: items of 17 pixels, separators of 9, a frame of 3.
 // Stand-in only.
@@ -117,6 +118,17 @@ TEST_F(MenuInputTest, APressOutsideClosesTheMenuAndReachesTheWindowUnderIt) {
   EXPECT_EQ(nextStep, 1u);
   Pump();
   EXPECT_EQ(presses, std::vector<std::string>{"owner"});
+}
+
+TEST_F(MenuInputTest, AltHeldDownSinceBeforeLeavesTheMenuOpen) {
+  // The repeats of an Alt that is still down (from Alt+Space) close nothing;
+  // Wine closes the menu on them too.
+  steps = {[] { PostMessageA(GetFocus(), WM_SYSKEYDOWN, VK_MENU, 0x60000001); },
+           [] { PostMessageA(GetFocus(), WM_KEYDOWN, VK_DOWN, 1); },
+           [] { PostMessageA(GetFocus(), WM_SYSKEYDOWN, VK_MENU, 0x20000001); }};
+  EXPECT_EQ(Track(), 0);
+  EXPECT_EQ(nextStep, 3u);
+  EXPECT_EQ(highlights, std::vector<WPARAM>{101});
 }
 
 TEST_F(MenuInputTest, MoveFromTheSystemMenuMovesByTheKeyboard) {

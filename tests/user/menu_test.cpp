@@ -36,8 +36,6 @@ std::vector<SeenItem> ReadMenu(HMENU menu) {
   return items;
 }
 
-constexpr WPARAM kRepeat = 0x10000;
-
 // What the window that owns a menu saw, and the keys it posts to itself each
 // time the menu waits (WM_ENTERIDLE); when they are used up, EndMenu.
 struct MenuDriver {
@@ -73,10 +71,7 @@ void Drive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (driver.next < driver.keys.size()) {
         auto key = driver.keys[driver.next++];
-        // kRepeat marks a key that was down before: bit 30 of lParam.
-        LPARAM flags = (key.second & kRepeat) ? 0x40000000 : 0;
-        PostMessageA(window, key.first, key.second & ~kRepeat,
-                     flags | (key.first == WM_SYSKEYDOWN ? 0x20000001 : 1));
+        PostMessageA(window, key.first, key.second, key.first == WM_SYSKEYDOWN ? 0x20000001 : 1);
       } else {
         EndMenu();
       }
@@ -236,7 +231,6 @@ TEST_F(MenuTest, KeysInAPopupMenu) {
       {"the mnemonic of a greyed item closes", {Char('a')}, 0, {104}},
       {"Esc closes", {Key(VK_DOWN), Key(VK_DOWN), Key(VK_ESCAPE)}, 0, {101, 102}},
       {"Alt closes", {{WM_SYSKEYDOWN, VK_MENU}}, 0, {}},
-      {"Alt held down since before closes nothing", {{WM_SYSKEYDOWN, VK_MENU | kRepeat}, Key(VK_DOWN), Key(VK_RETURN)}, 0, {101}},
       {"F10 closes", {{WM_SYSKEYDOWN, VK_F10}}, 0, {}},
       {"Left and Right do nothing without submenus", {Key(VK_DOWN), Key(VK_DOWN), Key(VK_RIGHT), Key(VK_LEFT), Key(VK_RETURN)},
        102, {101, 102}},
