@@ -442,6 +442,32 @@ TEST_F(MenuTest, TheSystemMenuOfACaptionedDialog) {
   DestroyWindow(dialog);
 }
 
+TEST_F(MenuTest, AContextMenuOnTheCaptionIsTheSystemMenu) {
+  HWND dialog = MakeDialog();
+  RECT rect;
+  GetWindowRect(dialog, &rect);
+  driver = MenuDriver{};
+  driver.keys = {Char('c')};
+  // The release of the right button over the caption asks for it there.
+  SendMessageA(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog),
+               MAKELPARAM(rect.left + 60, rect.top + 10));
+  ASSERT_GE(driver.seen.size(), 7u);
+  EXPECT_EQ(driver.seen[1].text, "&Move");
+  EXPECT_EQ(driver.seen[6].text, "&Close\tAlt+F4");
+  // Its Close is posted as the system command; a context menu elsewhere in
+  // the dialog shows nothing.
+  WPARAM command = 0;
+  for (const MSG& msg : TakeQueue())
+    if (msg.message == WM_SYSCOMMAND) command = msg.wParam;
+  EXPECT_EQ(command, static_cast<WPARAM>(SC_CLOSE));
+  driver = MenuDriver{};
+  SendMessageA(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog),
+               MAKELPARAM(rect.left + 60, rect.top + 60));
+  EXPECT_TRUE(driver.seen.empty());
+  EXPECT_TRUE(driver.log.empty());
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+}
+
 TEST_F(MenuTest, SystemMenuKeys) {
   struct Case {
     const char* what;
