@@ -71,14 +71,14 @@ void SendSetCursorFor(const MSG& msg) {
                MAKELPARAM(hitTest, mouseMessage));
 }
 
-// A press of the left button on a window whose top-level window is not the
-// active one activates it (WM_MOUSEACTIVATE first), as Windows does when it
-// takes the press from the queue.
+// A press of the left or the right button on a window whose top-level
+// window is not the active one activates it (WM_MOUSEACTIVATE first), as
+// Windows does when it takes the press from the queue.
 void ActivateForButtonPress(const MSG& msg) {
   if (msg.hwnd == nullptr || !IsWindowVisible(msg.hwnd)) return;
-  if (msg.message == WM_LBUTTONDOWN)
+  if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN)
     ActivateOnButtonDown(msg.hwnd, msg.message, HTCLIENT);
-  else if (msg.message == WM_NCLBUTTONDOWN)
+  else if (msg.message == WM_NCLBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN)
     ActivateOnButtonDown(msg.hwnd, msg.message, static_cast<int>(msg.wParam));
 }
 

@@ -120,6 +120,27 @@ TEST_F(MenuInputTest, APressOutsideClosesTheMenuAndReachesTheWindowUnderIt) {
   EXPECT_EQ(presses, std::vector<std::string>{"owner"});
 }
 
+TEST_F(MenuInputTest, ARightClickActivatesItsWindowAndAsksForItsContextMenu) {
+  HWND box = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "text", WS_CHILD | WS_VISIBLE | ES_MULTILINE,
+                             10, 10, 200, 60, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND other = CreateWindowExA(0, "MenuInputOwner", "other", WS_POPUP | WS_VISIBLE, 700, 0, 100,
+                               100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), other);
+  Mouse(WM_RBUTTONDOWN, 30, 30);
+  Mouse(WM_RBUTTONUP, 30, 30);
+  // Taken by the box's menu, which the release opens: Select All.
+  PostMessageA(box, WM_CHAR, 'a', 1);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), box);
+  char text[16] = "";
+  GetWindowTextA(box, text, sizeof text);
+  EXPECT_STREQ(text, "text");
+  EXPECT_EQ(SendMessageA(box, EM_GETSEL, 0, 0), MAKELRESULT(0, 4));
+  DestroyWindow(other);
+}
+
 TEST_F(MenuInputTest, AltHeldDownSinceBeforeLeavesTheMenuOpen) {
   // The repeats of an Alt that is still down (from Alt+Space) close nothing;
   // Wine closes the menu on them too.
