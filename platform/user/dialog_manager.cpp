@@ -10,6 +10,7 @@
 
 #include "platform/ascii.h"
 #include "platform/codepage.h"
+#include "platform/user/control_text.h"
 #include "platform/user/dialog_template_reader.h"
 #include "platform/user/window_system.h"
 
@@ -180,20 +181,6 @@ void SendCommand(HWND dialog, int id) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
-// The character after the single '&' of a control text, or 0 ("&&" is a
-// literal ampersand).
-char MnemonicOf(const std::string& text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return AsciiLower(text[i + 1]);
-  }
-  return 0;
-}
-
 HWND FindMnemonicControl(HWND dialog, char key, HWND start) {
   WindowInfo* dialogInfo = FindWindowInfo(dialog);
   if (dialogInfo == nullptr || key == 0) return nullptr;
@@ -216,7 +203,7 @@ HWND FindMnemonicControl(HWND dialog, char key, HWND start) {
     if ((code & DLGC_STATIC) && (info->style & SS_NOPREFIX)) continue;
     char text[256];
     GetWindowTextA(control, text, sizeof text);
-    if (MnemonicOf(text) == AsciiLower(key) && IsWindow(control)) return control;
+    if (ReadMnemonic(text).key == AsciiLower(key) && IsWindow(control)) return control;
   }
   return nullptr;
 }

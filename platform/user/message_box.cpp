@@ -5,9 +5,13 @@
 // disabled. Relies on the dialog manager, the message queue and the display's
 // font metrics; the test hooks that answer boxes live here too.
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/testing.h"
+#include "platform/user/control_text.h"
 #include "platform/user/window_system.h"
 
 namespace {
@@ -69,22 +73,6 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
-// The text's lines: broken at CR LF, and at a lone LF as well.
-std::vector<std::string> SplitLines(const char* text) {
-  std::vector<std::string> lines(1);
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (p[0] == '\r' && p[1] == '\n') {
-      lines.emplace_back();
-      ++p;
-    } else if (p[0] == '\n') {
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(*p);
-    }
-  }
-  return lines;
-}
-
 HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, BoxState* state) {
   // The template: a captioned, centred dialog in the default dialog font.
   alignas(4) WORD buffer[512] = {};
@@ -110,11 +98,10 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
 
   const FontInfo* font = FindFont(reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
   DisplayFontMetrics metrics = font ? font->metrics : DisplayFontMetrics{6, 13};
-  std::vector<std::string> lines = SplitLines(text);
+  std::vector<std::string_view> lines = SplitLines(text);
   int textWidth = 0;
-  for (const std::string& line : lines)
-    textWidth = std::max(textWidth, CurrentDisplay().MeasureText(metrics, line.data(),
-                                                                 static_cast<int>(line.size())));
+  for (std::string_view line : lines)
+    textWidth = std::max(textWidth, CurrentDisplay().MeasureText(metrics, line));
   int textHeight = static_cast<int>(lines.size()) * metrics.height;
 
   const int kMargin = ScaleToDpi(kMarginAt96Dpi);
@@ -177,6 +164,56 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
   return box;
 }
 
+// Ctrl+C (or Ctrl+Insert) in a box puts its caption, text and buttons on the
+// clipboard as text, in the layout that Windows has given it since Windows
+// 2000 and that its developers describe ("The Old New Thing", Raymond Chen):
+// lines of 27 dashes around the caption, the text and the buttons' names,
+// each name followed by three spaces, every line ending in CR LF.
+std::string BoxAsText(HWND box) {
+  const std::string dashes = "---------------------------\r\n";
+  char caption[1024] = "";
+  GetWindowTextA(box, caption, sizeof caption);
+  std::string text(static_cast<std::size_t>(std::max(0, GetWindowTextLengthA(GetDlgItem(box, kTextId)))), '\0');
+  if (!text.empty()) {
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(GetDlgItem(box, kTextId), text.data(), static_cast<int>(text.size()) + 1)));
+  }
+  std::string buttons;
+  for (int id : {IDOK, IDCANCEL}) {
+    HWND button = GetDlgItem(box, id);
+    if (button == nullptr) continue;
+    char name[64] = "";
+    GetWindowTextA(button, name, sizeof name);
+    for (const char* p = name; *p != '\0'; ++p)
+      if (*p != '&' || p[1] == '&') buttons.push_back(*p == '&' ? *++p : *p);
+    buttons += "   ";
+  }
+  return dashes + caption + "\r\n" + dashes + text + "\r\n" + dashes + buttons + "\r\n" + dashes;
+}
+
+void CopyBoxToClipboard(HWND box) {
+  std::string text = BoxAsText(box);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (block == nullptr) return;
+  if (char* bytes = static_cast<char*>(GlobalLock(block))) {
+    std::copy(text.begin(), text.end(), bytes);
+    bytes[text.size()] = '\0';
+    GlobalUnlock(block);
+  }
+  if (!OpenClipboard(box)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
+  CloseClipboard();
+}
+
+bool IsCopyKey(HWND box, const MSG& msg) {
+  return msg.message == WM_KEYDOWN && (msg.wParam == 'C' || msg.wParam == VK_INSERT) &&
+         GetKeyState(VK_CONTROL) < 0 && IsWindow(box) && IsSelfOrDescendant(box, msg.hwnd);
+}
+
 // How many messages an answered box serves before it is answered. Input can
 // post itself again without end (a dialog whose default id names a multiline
 // box without ES_WANTRETURN passes Enter on to that box, which passes it on
@@ -194,12 +231,33 @@ bool ServeOneMessage(HWND box, BoxState& state) {
     state.result = GetDlgItem(box, IDCANCEL) ? IDCANCEL : IDOK;
     return true;
   }
+  if (IsCopyKey(box, msg)) {
+    CopyBoxToClipboard(box);
+    return true;
+  }
   if (!IsWindow(box) || !IsDialogMessageA(box, &msg)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   return true;
 }
+
+// The owner disabled while its box is open, as a modal box has it: enabled
+// again when the guard ends, unless it was disabled already.
+class DisabledOwner {
+ public:
+  explicit DisabledOwner(HWND owner)
+      : owner_(owner), wasDisabled_(owner != nullptr && EnableWindow(owner, FALSE) != FALSE) {}
+  ~DisabledOwner() {
+    if (owner_ != nullptr && !wasDisabled_) EnableWindow(owner_, TRUE);
+  }
+  DisabledOwner(const DisabledOwner&) = delete;
+  DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+ private:
+  HWND owner_;
+  bool wasDisabled_;
+};
 
 }  // namespace
 
@@ -215,37 +273,38 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   HWND box = CreateBox(owner, text, caption, type, &state);
   if (box == nullptr) return 0;
 
-  bool ownerWasDisabled = false;
-  if (owner != nullptr) ownerWasDisabled = EnableWindow(owner, FALSE) != FALSE;
-  ShowWindow(box, SW_SHOW);
-
   std::size_t record = recordedCalls.size();
-  if (answering) {
-    recordedCalls.push_back({owner, text, caption, type, 0});
-    if (answerAction) answerAction(box);
-    auto serveQueue = [&] {
-      for (int served = 0; served < kMostServedBeforeAnswer && !state.done && IsWindow(box) &&
-                           ServeOneMessage(box, state);
-           ++served) {
-      }
-    };
-    serveQueue();
-    if (!state.done && IsWindow(box)) {
-      PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-      serveQueue();
-    }
-    if (!state.done) {
-      state.done = true;
-      state.result = IDOK;
-    }
-  } else {
-    while (!state.done && IsWindow(box)) {
-      if (!ServeOneMessage(box, state)) Sleep(1);
-    }
-  }
-  if (!state.done) state.result = IDOK;  // destroyed from outside
+  {
+    // The owner comes back before the box goes, so that activation can
+    // return to it.
+    DisabledOwner disabled(owner);
+    ShowWindow(box, SW_SHOW);
 
-  if (owner != nullptr && !ownerWasDisabled) EnableWindow(owner, TRUE);
+    if (answering) {
+      recordedCalls.push_back({owner, text, caption, type, 0});
+      if (answerAction) answerAction(box);
+      auto serveQueue = [&] {
+        for (int served = 0; served < kMostServedBeforeAnswer && !state.done && IsWindow(box) &&
+                             ServeOneMessage(box, state);
+             ++served) {
+        }
+      };
+      serveQueue();
+      if (!state.done && IsWindow(box)) {
+        PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        serveQueue();
+      }
+      if (!state.done) {
+        state.done = true;
+        state.result = IDOK;
+      }
+    } else {
+      while (!state.done && IsWindow(box)) {
+        if (!ServeOneMessage(box, state)) Sleep(1);
+      }
+    }
+    if (!state.done) state.result = IDOK;  // destroyed from outside
+  }
   if (IsWindow(box)) DestroyWindow(box);
   // Activation goes back to where it was before the box.
   if (GetActiveWindow() == nullptr && previousActive != nullptr && IsWindowVisible(previousActive))

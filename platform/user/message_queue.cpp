@@ -71,14 +71,14 @@ void SendSetCursorFor(const MSG& msg) {
                MAKELPARAM(hitTest, mouseMessage));
 }
 
-// A press of the left button on a window whose top-level window is not the
-// active one activates it (WM_MOUSEACTIVATE first), as Windows does when it
-// takes the press from the queue.
+// A press of the left or the right button on a window whose top-level
+// window is not the active one activates it (WM_MOUSEACTIVATE first), as
+// Windows does when it takes the press from the queue.
 void ActivateForButtonPress(const MSG& msg) {
   if (msg.hwnd == nullptr || !IsWindowVisible(msg.hwnd)) return;
-  if (msg.message == WM_LBUTTONDOWN)
+  if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN)
     ActivateOnButtonDown(msg.hwnd, msg.message, HTCLIENT);
-  else if (msg.message == WM_NCLBUTTONDOWN)
+  else if (msg.message == WM_NCLBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN)
     ActivateOnButtonDown(msg.hwnd, msg.message, static_cast<int>(msg.wParam));
 }
 
@@ -127,6 +127,21 @@ bool ButtonReleaseWaiting() {
   for (const MSG& msg : postedMessages)
     if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) return true;
   return false;
+}
+
+void RetargetPostedMouseInput(HWND window) {
+  // By index: routing asks windows for their hit test, which may post.
+  for (std::size_t i = 0; i < postedMessages.size(); ++i) {
+    MSG msg = postedMessages[i];
+    if (msg.hwnd != window || msg.message < WM_MOUSEMOVE || msg.message > WM_MBUTTONDBLCLK) continue;
+    MSG routed{};
+    if (!RouteMouseInput(msg.message, msg.wParam, msg.pt, false, nullptr, &routed)) continue;
+    if (i >= postedMessages.size() || postedMessages[i].hwnd != window) continue;
+    postedMessages[i].hwnd = routed.hwnd;
+    postedMessages[i].message = routed.message;
+    postedMessages[i].wParam = routed.wParam;
+    postedMessages[i].lParam = routed.lParam;
+  }
 }
 
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
@@ -236,6 +251,12 @@ BOOL WINAPI GetKeyboardState(BYTE* state) {
 BOOL WINAPI SetKeyboardState(BYTE* state) {
   if (state == nullptr) return FALSE;
   for (int key = 0; key < 256; ++key) keyState[key] = state[key] & 0x81;
+  return TRUE;
+}
+
+BOOL WINAPI GetCursorPos(LPPOINT point) {
+  if (point == nullptr) return FALSE;
+  *point = cursorPosition;
   return TRUE;
 }
 

@@ -3,9 +3,9 @@
 //
 // A label holds its text in the window (DefWindowProcA) and its font in the
 // control-data slot. It never takes the keyboard: the dialog manager skips it
-// in the tab order (DLGC_STATIC) and uses its '&' letter only to move the
-// focus to the next control. Without SS_NOTIFY it is transparent to the mouse,
-// so clicks on it belong to the window beneath.
+// in the tab order (DLGC_STATIC) and uses its mnemonic (control_text.h) only
+// to move the focus to the next control. Without SS_NOTIFY it is transparent
+// to the mouse, so clicks on it belong to the window beneath.
 //
 // Its look (DescribeLabel): the text broken at CR LF and at a lone LF, and
 // each line broken again after the blanks that follow the last word that fits
@@ -17,12 +17,15 @@
 // SS_LEFTNOWORDWRAP and the ellipsis styles.
 //
 // Relies on: the window system's control-data slot (controls.h), freed on
-// WM_NCDESTROY; DefWindowProcA for the text; the display's text measurement.
+// WM_NCDESTROY; DefWindowProcA for the text; the readings of control_text.h;
+// the display's text measurement.
 #include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/user/control_text.h"
 #include "platform/user/controls.h"
 #include "platform/user/window_system.h"
 #include "platform/win32.h"
@@ -33,46 +36,23 @@ struct StaticState {
   HFONT font;
 };
 
-// The lines of a label's text: broken at CR LF and at a lone LF.
-std::vector<std::string> HardLines(const std::string& text) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      lines.emplace_back();
-      ++i;
-    } else if (text[i] == '\n') {
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(text[i]);
-    }
-  }
-  return lines;
-}
-
-// The text as shown: each '&' takes the character after it literally (a
-// doubled one shows one '&'), and a last one shows nothing.
-std::string WithoutPrefixes(const std::string& text) {
-  std::string shown;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && ++i >= text.size()) break;
-    shown.push_back(text[i]);
-  }
-  return shown;
-}
-
 struct LabelMeasure {
   DisplayFontMetrics metrics;
   bool prefix;
-  int Width(const std::string& text) const {
-    std::string shown = prefix ? WithoutPrefixes(text) : text;
-    return CurrentDisplay().MeasureText(metrics, shown.data(), static_cast<int>(shown.size()));
+  // The line as it shows: without its mnemonic marks, unless SS_NOPREFIX.
+  MnemonicText Shown(std::string_view line) const {
+    return prefix ? ReadMnemonic(line) : MnemonicText{std::string(line), -1, 0};
+  }
+  int Width(std::string_view line) const {
+    return CurrentDisplay().MeasureText(metrics, Shown(line).text);
   }
 };
 
 // A line broken into pieces no wider than `width`, after the blanks that
 // follow a word; a word wider than the label stands alone.
-std::vector<std::string> WrapLine(const std::string& line, int width, const LabelMeasure& measure) {
-  std::vector<std::string> pieces;
+std::vector<std::string_view> WrapLine(std::string_view line, int width,
+                                       const LabelMeasure& measure) {
+  std::vector<std::string_view> pieces;
   std::size_t start = 0;
   while (start < line.size()) {
     std::size_t fits = start;
@@ -80,8 +60,8 @@ std::vector<std::string> WrapLine(const std::string& line, int width, const Labe
       std::size_t next = end;
       while (next < line.size() && line[next] != ' ') ++next;  // the word
       while (next < line.size() && line[next] == ' ') ++next;  // its blanks
-      std::string candidate = line.substr(start, next - start);
-      while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
+      std::string_view candidate = line.substr(start, next - start);
+      while (!candidate.empty() && candidate.back() == ' ') candidate.remove_suffix(1);
       if (fits > start && measure.Width(candidate) > width) break;
       fits = next;
       end = next;
@@ -104,16 +84,16 @@ void DescribeLabel(HWND window, const RECT& client, WindowPaint* paint) {
   paint->font = PaintFontOf(state->font, &measure.metrics);
   LabelPaint& label = paint->label;
   label.enabled = IsWindowEnabled(window) != FALSE;
-  label.prefix = measure.prefix;
   label.lineHeight = std::max(1, measure.metrics.height);
   int width = static_cast<int>(client.right - client.left);
   UINT alignment = info->style & 3;
-  for (const std::string& line : HardLines(info->text)) {
-    for (std::string& piece : WrapLine(line, width, measure)) {
+  for (std::string_view line : SplitLines(info->text)) {
+    for (std::string_view piece : WrapLine(line, width, measure)) {
       int x = 0;
       if (alignment == SS_CENTER) x = (width - measure.Width(piece)) / 2;
       if (alignment == SS_RIGHT) x = width - measure.Width(piece);
-      label.lines.push_back(LabelLine{x, std::move(piece)});
+      MnemonicText shown = measure.Shown(piece);
+      label.lines.push_back(LabelLine{x, std::move(shown.text), shown.position});
     }
   }
 }

@@ -269,14 +269,21 @@ HWND ownerWindow = nullptr;
 bool ownerEnabledWhileOpen = true;
 void NoteOwnerState(HWND) { ownerEnabledWhileOpen = IsWindowEnabled(ownerWindow) != FALSE; }
 
+// The box gives its owner back as it found it: enabled again, or still
+// disabled when it was disabled before the box.
 TEST_F(MessageBoxTest, AnOwnerIsDisabledWhileTheBoxIsOpen) {
-  HWND button;
-  ownerWindow = MakeOtherDialog(&button);
-  testing_hooks::AnswerMessageBoxes(NoteOwnerState);
-  EXPECT_EQ(MessageBoxA(ownerWindow, "owned", "Information", MB_OK), IDOK);
-  EXPECT_FALSE(ownerEnabledWhileOpen);
-  EXPECT_TRUE(IsWindowEnabled(ownerWindow));
-  DestroyWindow(ownerWindow);
+  for (bool enabledBefore : {true, false}) {
+    SCOPED_TRACE(enabledBefore ? "enabled before" : "disabled before");
+    HWND button;
+    ownerWindow = MakeOtherDialog(&button);
+    EnableWindow(ownerWindow, enabledBefore ? TRUE : FALSE);
+    ownerEnabledWhileOpen = true;
+    testing_hooks::AnswerMessageBoxes(NoteOwnerState);
+    EXPECT_EQ(MessageBoxA(ownerWindow, "owned", "Information", MB_OK), IDOK);
+    EXPECT_FALSE(ownerEnabledWhileOpen);
+    EXPECT_EQ(IsWindowEnabled(ownerWindow) != FALSE, enabledBefore);
+    DestroyWindow(ownerWindow);
+  }
 }
 
 // A dialog whose default id names its own multiline box: Enter in the box
@@ -310,6 +317,46 @@ TEST_F(MessageBoxTest, QuitEndsTheBoxAndIsLeftForTheCaller) {
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(msg.wParam, 5u);
+}
+
+// Ctrl+C (Ctrl held, then C) in the box, posted to its OK button.
+void PressCtrlC(HWND box) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, 'C', 1);
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE block = GetClipboardData(CF_TEXT)) {
+    text = static_cast<const char*>(GlobalLock(block));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(MessageBoxTest, CtrlCCopiesTheBoxInWindowsLayout) {
+  const std::string dashes = "---------------------------\r\n";
+  struct Case {
+    UINT type;
+    const char* buttons;
+  } const cases[] = {{MB_OK | MB_ICONINFORMATION, "OK   "}, {MB_OKCANCEL, "OK   Cancel   "}};
+  for (const Case& c : cases) {
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    testing_hooks::AnswerMessageBoxes(PressCtrlC);
+    MessageBoxA(nullptr, "Repeated:\r\nProcessed:", "Information", c.type);
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
+    EXPECT_EQ(ClipboardText(), dashes + "Information\r\n" + dashes + "Repeated:\r\nProcessed:\r\n" +
+                                   dashes + c.buttons + "\r\n" + dashes)
+        << c.buttons;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <FL/fl_draw.H>
 
 #include <string>
+#include <string_view>
 
 #include "platform/display/display.h"
 
@@ -48,14 +49,14 @@ FlFont FlFontOf(const PaintFont& font);
 FlFont CaptionFont();
 void UseFont(const FlFont& font);
 // Width in pixels of code page text.
-int TextWidth(const FlFont& font, const char* bytes, int length);
+int TextWidth(const FlFont& font, std::string_view bytes);
 
 // The display's answers about the screen and its fonts.
 RECT ScreenRect();
 RECT WorkArea();
 int ScreenDpi();
 DisplayFontMetrics MeasureFont(const char* face, int pointSize);
-int MeasureText(const DisplayFontMetrics& metrics, const char* text, int length);
+int MeasureText(const DisplayFontMetrics& metrics, std::string_view text);
 
 // --- drawing primitives (fltk_draw.cpp) -----------------------------------------
 
@@ -64,17 +65,28 @@ void RaisedEdge(const Area& area);
 void ButtonEdge(const Area& area);
 void SunkenEdge(const Area& area);
 void FocusRect(const Area& area);
+// Drawing clipped to an area for as long as the guard lives (FLTK's clip
+// stack, pushed and popped in pairs).
+class ScopedClip {
+ public:
+  explicit ScopedClip(const Area& area) { fl_push_clip(area.x, area.y, area.w, area.h); }
+  ~ScopedClip() { fl_pop_clip(); }
+  ScopedClip(const ScopedClip&) = delete;
+  ScopedClip& operator=(const ScopedClip&) = delete;
+};
 // The track of a scroll bar: highlight and face in a checkerboard.
 void CheckeredTrack(const Area& area);
 
-// A label's text without its '&' marks, and where the marked letter lies in
-// the UTF-8 (start and length, or -1).
+// A text of the window system's in UTF-8 for the screen, and where its
+// underlined character lies in the UTF-8 (start and length, or -1).
 struct PreparedText {
   std::string utf8;
   int underlineStart = -1;
   int underlineLength = 0;
 };
-PreparedText Prepare(const std::string& bytes, bool prefix);
+// Code page text as a description carries it, with the index of the
+// character to underline (-1: none).
+PreparedText Prepare(const std::string& bytes, int underline);
 int PreparedWidth(const PreparedText& text);
 // Draws with the top of the line at `top`, in the current font and colour.
 void DrawPrepared(const PreparedText& text, int x, int top);

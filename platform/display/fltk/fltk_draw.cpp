@@ -62,22 +62,15 @@ void CheckeredTrack(const Area& a) {
     for (int column = row % 2; column < a.w; column += 2) fl_point(a.x + column, a.y + row);
 }
 
-PreparedText Prepare(const std::string& bytes, bool prefix) {
+PreparedText Prepare(const std::string& bytes, int underline) {
   PreparedText prepared;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    if (prefix && byte == '&') {
-      if (i + 1 >= bytes.size()) break;
-      ++i;
-      byte = static_cast<unsigned char>(bytes[i]);
-      if (byte != '&' && prepared.underlineStart < 0) {
-        prepared.underlineStart = static_cast<int>(prepared.utf8.size());
-        AppendUtf8(prepared.utf8, CodePageToUnicode(byte));
-        prepared.underlineLength = static_cast<int>(prepared.utf8.size()) - prepared.underlineStart;
-        continue;
-      }
+    int start = static_cast<int>(prepared.utf8.size());
+    AppendUtf8(prepared.utf8, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
+    if (static_cast<int>(i) == underline) {
+      prepared.underlineStart = start;
+      prepared.underlineLength = static_cast<int>(prepared.utf8.size()) - start;
     }
-    AppendUtf8(prepared.utf8, CodePageToUnicode(byte));
   }
   return prepared;
 }

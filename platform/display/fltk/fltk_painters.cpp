@@ -42,12 +42,11 @@ void DrawCaption(const CaptionPaint& paint, int x, int y) {
   if (!IsEmptyPart(paint.closeButton))
     DrawCloseButton(AreaOf(paint.closeButton, x, y), paint.closeEnabled, paint.closePressed);
   UseFont(CaptionFont());
-  PreparedText text = Prepare(paint.text, false);
+  PreparedText text = Prepare(paint.text, -1);
   Area room = AreaOf(paint.textArea, x, y);
   fl_color(paint.active ? kHighlight : kFace);
-  fl_push_clip(room.x, room.y, room.w, room.h);
+  ScopedClip clip(room);
   DrawPrepared(text, room.x, bar.y + (bar.h - fl_height()) / 2);
-  fl_pop_clip();
 }
 
 void DrawNonClient(const NonClientPaint& paint, const Area& outer) {
@@ -85,13 +84,14 @@ void DrawPushButton(const WindowPaint& paint, const Area& box) {
     ButtonEdge(Area{x, y, w, h});
   }
   UseFont(FlFontOf(paint.font));
-  PreparedText text = Prepare(button.text, true);
+  PreparedText text = Prepare(button.text, button.underline);
   int shift = button.pushed ? 1 : 0;
   int textX = x + (w - PreparedWidth(text)) / 2 + shift;
   int textY = y + (h - fl_height()) / 2 + shift;
-  fl_push_clip(x + 2, y + 2, std::max(w - 4, 0), std::max(h - 4, 0));
-  DrawPreparedState(text, textX, textY, button.enabled);
-  fl_pop_clip();
+  {
+    ScopedClip clip(Area{x + 2, y + 2, std::max(w - 4, 0), std::max(h - 4, 0)});
+    DrawPreparedState(text, textX, textY, button.enabled);
+  }
   if (button.focused) FocusRect(Area{x + 3, y + 3, w - 6, h - 6});
 }
 
@@ -113,14 +113,15 @@ void DrawCheckBox(const WindowPaint& paint, const Area& box) {
     }
   }
   UseFont(FlFontOf(paint.font));
-  PreparedText text = Prepare(button.text, true);
+  PreparedText text = Prepare(button.text, button.underline);
   int textWidth = PreparedWidth(text);
   int textX = button.textLeft ? box.x : box.x + size + 4;
   int textY = box.y + (box.h - fl_height()) / 2;
   int room = box.w - size - 4;
-  fl_push_clip(button.textLeft ? box.x : textX, box.y, std::max(room, 0), box.h);
-  DrawPreparedState(text, textX, textY, button.enabled);
-  fl_pop_clip();
+  {
+    ScopedClip clip(Area{button.textLeft ? box.x : textX, box.y, std::max(room, 0), box.h});
+    DrawPreparedState(text, textX, textY, button.enabled);
+  }
   if (button.focused)
     FocusRect(Area{textX - 1, textY - 1, std::min(textWidth, room) + 2, fl_height() + 2});
 }
@@ -149,7 +150,7 @@ void DrawLabel(const WindowPaint& paint, const Area& client) {
   UseFont(FlFontOf(paint.font));
   int top = client.y;
   for (const LabelLine& line : label.lines) {
-    DrawPreparedState(Prepare(line.text, label.prefix), client.x + line.x, top, label.enabled);
+    DrawPreparedState(Prepare(line.text, line.underline), client.x + line.x, top, label.enabled);
     top += label.lineHeight;
   }
 }
@@ -159,7 +160,7 @@ void DrawEdit(const WindowPaint& paint, const Area& client) {
   fl_color(edit.editable ? kWindowBack : kFace);
   fl_rectf(client.x, client.y, client.w, client.h);
   UseFont(FlFontOf(paint.font));
-  fl_push_clip(client.x, client.y, client.w, client.h);
+  ScopedClip clip(client);
   int baselineOffset = fl_height() - fl_descent();
   for (std::size_t row = 0; row < edit.lines.size(); ++row) {
     int top = client.y + edit.top + static_cast<int>(row) * edit.lineHeight;
@@ -184,7 +185,6 @@ void DrawEdit(const WindowPaint& paint, const Area& client) {
     fl_color(kText);
     fl_yxline(client.x + edit.caretX, top, top + edit.lineHeight - 1);
   }
-  fl_pop_clip();
 }
 
 void DrawMessageBoxIcon(const WindowPaint& paint, const Area& client) {
@@ -225,6 +225,44 @@ void DrawMessageBoxIcon(const WindowPaint& paint, const Area& client) {
   fl_draw(mark, x, y, size, size, FL_ALIGN_CENTER);
 }
 
+// A popup menu on the face: each separator an etched line across its middle,
+// each item's text (bold for the default item) with its shortcut at the
+// right; greyed items embossed, the highlighted item on the selection's
+// colours (its text gray when it is greyed).
+void DrawMenu(const WindowPaint& paint, const Area& client) {
+  fl_color(kFace);
+  fl_rectf(client.x, client.y, client.w, client.h);
+  for (const MenuItemPaint& item : paint.menu.items) {
+    Area area = AreaOf(item.rect, client.x, client.y);
+    if (item.separator) {
+      int middle = area.y + area.h / 2 - 1;
+      fl_color(kShadow);
+      fl_xyline(area.x + 1, middle, area.x + area.w - 2);
+      fl_color(kHighlight);
+      fl_xyline(area.x + 1, middle + 1, area.x + area.w - 2);
+      continue;
+    }
+    if (item.highlighted) {
+      fl_color(kSelection);
+      fl_rectf(area.x, area.y, area.w, area.h);
+    }
+    UseFont(item.isDefault ? CaptionFont() : FlFontOf(paint.font));
+    PreparedText text = Prepare(item.text, item.underline);
+    PreparedText shortcut = Prepare(item.shortcut, -1);
+    int top = area.y + (area.h - fl_height()) / 2;
+    int textX = area.x + item.textLeft;
+    int shortcutX = area.x + area.w - item.shortcutRight - PreparedWidth(shortcut);
+    if (item.highlighted) {
+      fl_color(item.grayed ? kGrayText : kSelectionText);
+      DrawPrepared(text, textX, top);
+      DrawPrepared(shortcut, shortcutX, top);
+    } else {
+      DrawPreparedState(text, textX, top, !item.grayed);
+      DrawPreparedState(shortcut, shortcutX, top, !item.grayed);
+    }
+  }
+}
+
 void DrawPlain(const WindowPaint&, const Area& client) {
   fl_color(kFace);
   fl_rectf(client.x, client.y, client.w, client.h);
@@ -240,6 +278,8 @@ void DrawClient(const WindowPaint& paint, const Area& client) {
       return DrawEdit(paint, client);
     case PaintKind::kMessageBoxIcon:
       return DrawMessageBoxIcon(paint, client);
+    case PaintKind::kMenu:
+      return DrawMenu(paint, client);
     case PaintKind::kPlain:
       return DrawPlain(paint, client);
   }
@@ -247,17 +287,15 @@ void DrawClient(const WindowPaint& paint, const Area& client) {
 
 void DrawWindow(const WindowPaint& paint, const Area& outer) {
   if (outer.w <= 0 || outer.h <= 0) return;
-  fl_push_clip(outer.x, outer.y, outer.w, outer.h);
+  ScopedClip window(outer);
   DrawNonClient(paint.nonClient, outer);
   Area client = AreaOf(paint.client, outer.x, outer.y);
-  fl_push_clip(client.x, client.y, client.w, client.h);
+  ScopedClip clientArea(client);
   DrawClient(paint, client);
   for (const WindowPaint& child : paint.children) {
     Area area = AreaOf(child.rect, client.x, client.y);
     if (fl_not_clipped(area.x, area.y, area.w, area.h)) DrawWindow(child, area);
   }
-  fl_pop_clip();
-  fl_pop_clip();
 }
 
 }  // namespace
