@@ -28,7 +28,7 @@ std::string Printable(std::string_view bytes) {
   out.reserve(bytes.size());
   for (std::size_t at = 0; at < bytes.size();) {
     std::size_t start = at;
-    char32_t c = NextUtf8(bytes.data(), bytes.size(), &at);
+    char32_t c = NextUtf8(bytes, &at);
     std::string_view piece = bytes.substr(start, at - start);
     bool character = c != kNotWellFormed || piece == kReplacementCharacter;
     // The C0 and C1 controls and DEL act on a terminal; a backslash would
