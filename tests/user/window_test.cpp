@@ -380,10 +380,10 @@ TEST_F(WindowTest, MoveWindowSendsSizeForANewHeightAloneAndRefusesADeadHandle) {
   EXPECT_FALSE(MoveWindow(gone, 0, 0, 10, 10, FALSE));
 }
 
-// SW_RESTORE activates a top-level window and SW_SHOWNORMAL takes it out of
-// its maximised state, as Windows documents them.
+// SW_RESTORE shows and activates a top-level window and SW_SHOWNORMAL takes
+// it out of its maximised state, as Windows documents them.
 TEST_F(WindowTest, RestoreActivatesAndShowNormalUnmaximises) {
-  HWND first = MakeTop("first", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  HWND first = MakeTop("first");
   HWND second = MakeTop("second", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
   SetFocus(second);
   ASSERT_EQ(GetActiveWindow(), second);
