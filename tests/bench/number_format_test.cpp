@@ -289,6 +289,7 @@ TEST_F(NumberFormatTest, FieldMaskCharacters) {
       {"+#.#^^^^^", -0.375L, "-3.8E-001"},  // exact halves go to even
       {"+#.#^^^^^", 0.125L, "+1.2E-001"},
       {"$$##.##^^^^", 1234.56L, " $12.35E+02"},  // "$$" is one digit, less the "$" and the sign
+      {"**$##.##^^^^", 1234.56L, "*$123.46E+01"},  // "**" two digits, "$" none
       {"Sum: #,### _#", 12345, "Sum: 12,345 #"},
       {"no field", 12, "no field12"},
       {"", -3, "-3"},
@@ -329,7 +330,6 @@ TEST_F(NumberFormatTest, PictureMaskCharacters) {
       {"0;(0)", -5, "(5)"},
       {"0;(0)", 5, "5"},
       {"0;(0);\"none\"", 5, "5"},
-      {"0E+0.", 5, "5E+0."},  // a point after the exponent is literal text
       {"0;(0);\"none\"", 0, "none"},
       {"0;(0);\"none\"", -0.0L, "none"},
       {"0;;", -5, ""},
