@@ -11,37 +11,11 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/clipboard_test_support.h"
 #include "tests/support/window_test_support.h"
 #include "tests/user/edit_support.h"
 
 namespace {
-
-// What the clipboard holds as CF_TEXT; "<none>" when it holds no text.
-std::string ClipboardText() {
-  if (!OpenClipboard(nullptr)) return "<not open>";
-  std::string text = "<none>";
-  if (HANDLE block = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(block));
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
-  return text;
-}
-
-// Puts `text` on the clipboard as CF_TEXT; NULL empties it.
-void SetClipboardText(const char* text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  if (text != nullptr) {
-    std::size_t size = std::strlen(text) + 1;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    ASSERT_NE(block, nullptr);
-    std::memcpy(GlobalLock(block), text, size);
-    GlobalUnlock(block);
-    EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
-  }
-  CloseClipboard();
-}
 
 // A key pressed with Shift and Ctrl held as given.
 void KeyWith(HWND edit, WPARAM key, bool shift, bool control) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/clipboard_test_support.h"
 
 namespace {
 
@@ -164,29 +165,6 @@ class MenuTest : public ::testing::Test {
   HWND owner = nullptr;
   HWND edit = nullptr;
 };
-
-void SetClipboardText(const char* text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  if (text != nullptr) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-    std::strcpy(static_cast<char*>(GlobalLock(block)), text);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-  }
-  CloseClipboard();
-}
-
-std::string ClipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE block = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(block));
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
-  return text;
-}
 
 std::string WindowText(HWND window) {
   char text[256] = "";

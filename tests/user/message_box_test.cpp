@@ -9,6 +9,7 @@
 #include "platform/testing.h"
 #include "platform/user/window_system.h"
 #include "platform/win32.h"
+#include "tests/support/clipboard_test_support.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -326,17 +327,6 @@ void PressCtrlC(HWND box) {
   keys[VK_CONTROL] = 0x80;
   SetKeyboardState(keys);
   PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, 'C', 1);
-}
-
-std::string ClipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE block = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(block));
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
-  return text;
 }
 
 TEST_F(MessageBoxTest, CtrlCCopiesTheBoxInWindowsLayout) {
