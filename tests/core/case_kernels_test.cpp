@@ -5,23 +5,31 @@
 // and text-like bytes with zero bytes among them, with the tables of the code
 // pages, random tables and tables built to fail each kernel's shape check.
 //
-// Each text lies at the very end of a block of its own, so that a read or a
-// write past its last character leaves the block (which AddressSanitizer
-// reports); the bytes before it are checked to stay as they were.
+// Each text lies between guards of bytes that are checked to stay as they
+// were; under AddressSanitizer a read of them is reported too.
 #include "core/case_kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <new>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 #include "core/byte_string.h"
 #include "core/case_tables.h"
@@ -32,6 +40,9 @@
 #if defined(_WIN32)
 #include "platform/win32.h"
 #endif
+
+// Levels by name in the tests' messages.
+void PrintTo(KernelLevel level, std::ostream* out) { *out << KernelLevelName(level); }
 
 namespace {
 
@@ -184,34 +195,49 @@ std::vector<ShapedTable> ShapedTables() {
 
 // --- texts -------------------------------------------------------------------
 
-// A text in a block of its own that ends with the text's last character,
-// starting `offset` bytes past a 64-byte boundary; the bytes before it are
-// filled with a pattern that must stay.
+// A text between two guards of bytes filled with a pattern that must stay:
+// 64 bytes and more before it, so that it starts `offset` bytes past a
+// 64-byte boundary, and 64 after it. Under AddressSanitizer the guards are
+// also made unreadable, so that a read outside the text is reported too.
 class Block {
  public:
+  static constexpr unsigned kGuard = 64;
   Block(const unsigned char* text, std::uint32_t length, unsigned offset)
-      : size_(offset + length),
-        base_(static_cast<unsigned char*>(::operator new(size_, std::align_val_t{64}))),
-        offset_(offset) {
-    for (unsigned i = 0; i < offset; ++i) base_[i] = static_cast<unsigned char>(0xA5 ^ i);
-    if (length) std::memcpy(base_ + offset, text, length);
+      : before_(kGuard + offset),
+        length_(length),
+        size_(before_ + length + kGuard),
+        base_(static_cast<unsigned char*>(::operator new(size_, std::align_val_t{64}))) {
+    for (std::size_t i = 0; i < size_; ++i) base_[i] = Guard(i);
+    if (length) std::memcpy(Text(), text, length);
+    ASAN_POISON_MEMORY_REGION(base_, before_);
+    ASAN_POISON_MEMORY_REGION(Text() + length_, kGuard);
   }
-  ~Block() { ::operator delete(base_, std::align_val_t{64}); }
+  ~Block() {
+    ASAN_UNPOISON_MEMORY_REGION(base_, size_);
+    ::operator delete(base_, std::align_val_t{64});
+  }
   Block(const Block&) = delete;
   Block& operator=(const Block&) = delete;
 
-  unsigned char* Text() { return base_ + offset_; }
-  bool BeforeIntact() const {
-    for (unsigned i = 0; i < offset_; ++i) {
-      if (base_[i] != static_cast<unsigned char>(0xA5 ^ i)) return false;
+  unsigned char* Text() { return base_ + before_; }
+  // "" when both guards are intact, else which one changed.
+  std::string GuardChanged() {
+    ASAN_UNPOISON_MEMORY_REGION(base_, size_);
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (i == before_) i += length_;
+      if (i < size_ && base_[i] != Guard(i)) {
+        return i < before_ ? "the byte " + std::to_string(before_ - i) + " before the text changed"
+                           : "the byte " + std::to_string(i - before_ - length_) +
+                                 " past the text's end changed";
+      }
     }
-    return true;
+    return "";
   }
 
  private:
-  std::size_t size_;
+  static unsigned char Guard(std::size_t i) { return static_cast<unsigned char>(0xA5 ^ (i * 7)); }
+  std::size_t before_, length_, size_;
   unsigned char* base_;
-  unsigned offset_;
 };
 
 // Uniformly random bytes (zero among them), and text: letters of both cases,
@@ -274,10 +300,8 @@ bool Agree(const Transform& transform, const unsigned char* source, std::uint32_
   transform.plain(expected.data(), length);
   Block block(source, length, offset);
   transform.kernel(block.Text(), length);
-  if (!block.BeforeIntact()) {
-    why = "a byte before the text changed";
-    return false;
-  }
+  why = block.GuardChanged();
+  if (!why.empty()) return false;
   if (length && std::memcmp(block.Text(), expected.data(), length) != 0) {
     std::uint32_t at = static_cast<std::uint32_t>(
         std::mismatch(expected.begin(), expected.end(), block.Text()).first - expected.begin());
@@ -392,7 +416,7 @@ TEST_P(CaseKernelsTest, Rot13GivesThePlainLoopsBytes) {
   LimitKernelLevel(level_);
   Transform rot13{std::string("ROT13 at ") + KernelLevelName(Rot13KernelLevel()), RunRot13,
                   PlainRot13};
-  EXPECT_LE(Rot13KernelLevel(), level_);
+  EXPECT_EQ(Rot13KernelLevel(), level_ == KernelLevel::kSsse3 ? KernelLevel::kSse2 : level_);
   CheckAll(rot13, 600, 63);
   CheckLong(rot13);
 }
@@ -416,11 +440,12 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
     KernelLevel used;
     Transform transform = TranslateTransform(shaped.name, shaped.table, level_, &used);
     EXPECT_LE(used, level_) << shaped.name;
-    // The level asked for, unless the table lacks its shape.
+    // The level asked for, unless the table lacks its shape (SSE2 also
+    // takes ranges that fit below 128, with lookups above).
     bool fits = level_ == KernelLevel::kAvx512 || level_ == KernelLevel::kPortable ||
                 ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3)
                      ? shaped.fitsNibbles
-                     : shaped.fitsRanges);
+                     : shaped.fitsRanges || plan.lowRanges.fits);
     EXPECT_EQ(used == level_, fits) << shaped.name;
     CheckAll(transform, 300, 7);
   }
@@ -491,6 +516,46 @@ TEST_P(CaseKernelsTest, TransformsRunAtTheLevelSet) {
   mUCASER(text);
   PlainTranslate(source.data(), 1000, upper.data());
   EXPECT_EQ(std::memcmp(text.Bytes(), source.data(), 1000), 0);
+  ReleaseCaseTables();
+}
+
+// The level each transform runs at on this processor, named from the
+// compiler's own reading of it (which asks the operating system too), so
+// that a transform that silently fell back to a lower kernel fails here:
+// every operation has a kernel at every level, and the system's tables fit
+// each. ROT13 has no SSSE3 kernel (SSSE3 adds nothing its compares need).
+KernelLevel ThisProcessorsLevel() {
+#if defined(__i386__) || defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vbmi"))
+    return KernelLevel::kAvx512;
+  if (__builtin_cpu_supports("avx2")) return KernelLevel::kAvx2;
+  if (__builtin_cpu_supports("ssse3")) return KernelLevel::kSsse3;
+  if (__builtin_cpu_supports("sse2")) return KernelLevel::kSse2;
+#endif
+  return KernelLevel::kPortable;
+}
+
+TEST(KernelLevelTest, EachTransformRunsAtTheLevelThisProcessorHas) {
+  const KernelLevel best = ThisProcessorsLevel();
+  std::printf("this processor's level: %s\n", KernelLevelName(best));
+  EXPECT_EQ(SupportedKernelLevel(), best);
+  BuildCaseTables();
+  for (int level = static_cast<int>(best); level >= 0; --level) {
+    auto wanted = static_cast<KernelLevel>(level);
+    LimitCaseKernels(wanted);
+    CaseKernelLevels levels = CaseTransformLevels();
+    KernelLevel rot13 = wanted == KernelLevel::kSsse3 ? KernelLevel::kSse2 : wanted;
+    SCOPED_TRACE(KernelLevelName(wanted));
+    EXPECT_EQ(levels.upper, wanted);
+    EXPECT_EQ(levels.lower, wanted);
+    EXPECT_EQ(levels.toggle, wanted);
+    EXPECT_EQ(levels.mixed, wanted);
+    EXPECT_EQ(levels.rot13, rot13);
+    EXPECT_EQ(Rot13KernelLevel(), rot13);
+  }
+  LimitCaseKernels(KernelLevel::kAvx512);
   ReleaseCaseTables();
 }
 
