@@ -52,7 +52,7 @@ KernelLevel ActiveKernelLevel();
 void LimitKernelLevel(KernelLevel level);
 
 inline constexpr unsigned kMaxRanges = 5;
-inline constexpr unsigned kMaxRectangles = 24;
+inline constexpr unsigned kMaxRectangles = 32;
 inline constexpr unsigned kMaxGroups = kMaxRectangles / 8;
 
 // Channels of the mixed-case plan: the amount to add to a letter at the start

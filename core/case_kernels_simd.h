@@ -252,7 +252,9 @@ inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::
     case 3: return TranslateVectors<V>(NibbleTranslateStep<V, 3>(shape), p, length);
     case 4: return TranslateVectors<V>(NibbleTranslateStep<V, 4>(shape), p, length);
     case 5: return TranslateVectors<V>(NibbleTranslateStep<V, 5>(shape), p, length);
-    default: return TranslateVectors<V>(NibbleTranslateStep<V, 6>(shape), p, length);
+    case 6: return TranslateVectors<V>(NibbleTranslateStep<V, 6>(shape), p, length);
+    case 7: return TranslateVectors<V>(NibbleTranslateStep<V, 7>(shape), p, length);
+    default: return TranslateVectors<V>(NibbleTranslateStep<V, 8>(shape), p, length);
   }
 }
 
@@ -265,7 +267,9 @@ inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_
     case 3: return MixedVectors<V>(plan, NibbleMixedStep<V, 3>(shape), p, length);
     case 4: return MixedVectors<V>(plan, NibbleMixedStep<V, 4>(shape), p, length);
     case 5: return MixedVectors<V>(plan, NibbleMixedStep<V, 5>(shape), p, length);
-    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 6>(shape), p, length);
+    case 6: return MixedVectors<V>(plan, NibbleMixedStep<V, 6>(shape), p, length);
+    case 7: return MixedVectors<V>(plan, NibbleMixedStep<V, 7>(shape), p, length);
+    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 8>(shape), p, length);
   }
 }
 

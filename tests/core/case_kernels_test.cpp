@@ -3,7 +3,10 @@
 // reported as skipped): every length from 0 to 600 at every start from 0 to
 // 63 bytes past a 64-byte boundary and a few lengths past 1 MiB, on random
 // and text-like bytes with zero bytes among them, with the tables of the code
-// pages, random tables and tables built to fail each kernel's shape check.
+// pages (the stand-in's, and Windows' own as captured in
+// windows_case_tables.h, on both targets), random tables and tables built to
+// fail each kernel's shape check. Every code page's tables must run at every
+// level, none falling back to a kernel below it.
 //
 // Each text lies between guards of bytes that are checked to stay as they
 // were; under AddressSanitizer a read of them is reported too.
@@ -33,6 +36,7 @@
 
 #include "core/byte_string.h"
 #include "core/case_tables.h"
+#include "tests/core/windows_case_tables.h"
 
 #if defined(CASEBENCH_STANDIN)
 #include "platform/codepage.h"
@@ -129,6 +133,12 @@ std::vector<TableSet> CodePageTables() {
     sets.push_back(set);
   }
 #endif
+  // Every code page's as Windows builds them.
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    sets.push_back({"Windows' code page " + std::to_string(w.codePage),
+                    Table(w.upper, w.upper + 256), Table(w.lower, w.lower + 256),
+                    Table(w.toggle, w.toggle + 256), Table(w.classes, w.classes + 256)});
+  }
   // And the system's own, as the platform gives it.
   sets.push_back(BuiltTables("the system's code page"));
   return sets;
@@ -153,10 +163,10 @@ Table Moved(Delta delta) {
   return t;
 }
 
-// `count` (up to 25) bytes apart from each other, each moved by an amount of
+// `count` (up to 37) bytes apart from each other, each moved by an amount of
 // its own: `count` rectangles and `count` ranges.
 Table SeparateCells(unsigned count) {
-  return Moved([count](unsigned b) { return b % 10 == 1 && b / 10 < count ? 1 + b / 10 : 0u; });
+  return Moved([count](unsigned b) { return b % 7 == 1 && b / 7 < count ? 1 + b / 7 : 0u; });
 }
 
 struct ShapedTable {
@@ -179,7 +189,9 @@ std::vector<ShapedTable> ShapedTables() {
       {"13 rectangles (four halves)", SeparateCells(13), true, false},
       {"17 rectangles (five halves)", SeparateCells(17), true, false},
       {"21 rectangles (six halves)", SeparateCells(21), true, false},
-      {"24 rectangles", SeparateCells(kMaxRectangles), true, false},
+      {"25 rectangles (seven halves)", SeparateCells(25), true, false},
+      {"29 rectangles (eight halves)", SeparateCells(29), true, false},
+      {"32 rectangles", SeparateCells(kMaxRectangles), true, false},
       {"one rectangle more", SeparateCells(kMaxRectangles + 1), false, false},
       {"as many ranges as SSE2 takes", SeparateCells(kMaxRanges), true, true},
       {"one range more", SeparateCells(kMaxRanges + 1), true, false},
@@ -387,19 +399,22 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
   std::vector<TableSet> sets = CodePageTables();
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const TableSet& set = sets[i];
+    // Every code page's tables fit a kernel of the level: none falls back.
     // Every length and start for the first code page; for the others, the
     // short texts at a few starts (the same kernels on other tables).
-    // Every code page's tables have the nibble kernels' shape, so that the
-    // SSSE3 and AVX2 levels run them all.
     for (const Table* table : {&set.upper, &set.lower, &set.toggle}) {
       TranslatePlan plan;
       PrepareTranslate(plan, table->data());
-      EXPECT_TRUE(plan.nibbles.fits) << set.name;
+      ChooseTranslateKernel(plan, level_);
+      EXPECT_EQ(plan.level, level_) << set.name;
     }
     MixedPlan mixed;
     PrepareMixed(mixed, set.classes.data(), set.upper.data(), set.lower.data());
-    EXPECT_TRUE(mixed.nibbles.fits) << set.name;
-    EXPECT_TRUE(mixed.classes.fits) << set.name;
+    ChooseMixedKernel(mixed, level_);
+    EXPECT_EQ(mixed.level, level_) << set.name;
+    if (level_ == KernelLevel::kAvx512) {
+      EXPECT_TRUE(mixed.classes.fits) << set.name;
+    }
 
     std::uint32_t maxLength = i == 0 ? 600 : 200;
     unsigned maxOffset = i == 0 ? 63 : 3;
@@ -462,7 +477,7 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
   // Class tables of a few letters, each moved by amounts of its own, so that
   // each is a rectangle: the nibble kernels with every number of halves, and
   // past the largest number of rectangles.
-  for (unsigned letters : {1u, 3u, 6u, 10u, 14u, 18u, 22u, 24u, 25u, 40u}) {
+  for (unsigned letters : {1u, 3u, 6u, 10u, 14u, 18u, 22u, 26u, 30u, 32u, 33u, 40u}) {
     TableSet set{"mixed, " + std::to_string(letters) + " letters", Identity(), Identity(), {},
                  Table(256, 1)};
     for (unsigned k = 0; k < letters; ++k) {
@@ -558,6 +573,24 @@ TEST(KernelLevelTest, EachTransformRunsAtTheLevelThisProcessorHas) {
   LimitCaseKernels(KernelLevel::kAvx512);
   ReleaseCaseTables();
 }
+
+#if defined(_WIN32)
+// The captured tables of windows_case_tables.h are what the program builds
+// here, in this system's code page.
+TEST(WindowsCaseTablesTest, TheCapturedTablesAreWhatThisSystemBuilds) {
+  const unsigned codePage = GetACP();
+  const WindowsCaseTables* captured = nullptr;
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    if (w.codePage == codePage) captured = &w;
+  }
+  ASSERT_NE(captured, nullptr) << "no tables captured for code page " << codePage;
+  TableSet built = BuiltTables("this system");
+  EXPECT_TRUE(built.upper == Table(captured->upper, captured->upper + 256));
+  EXPECT_TRUE(built.lower == Table(captured->lower, captured->lower + 256));
+  EXPECT_TRUE(built.toggle == Table(captured->toggle, captured->toggle + 256));
+  EXPECT_TRUE(built.classes == Table(captured->classes, captured->classes + 256));
+}
+#endif
 
 #if defined(_WIN32)
 // Windows calls into a program (window procedures, the entry point) with the
