@@ -24,6 +24,12 @@
 //                     byte index & 15 of that lane of `table`, or 0 where the
 //                     index has bit 7 set (a table from Table() is the same
 //                     in every lane).
+//   Load8(p), Store8(p, v), Load4(p), Store4(p, v)   optional, for
+//                     Rot13Short: the first 8 or 4 bytes of a vector (0 in
+//                     the others on loading);
+//   Sign(a, s)        optional, for the ROT13 of Rot13SignStep: a where the
+//                     signed byte of s is above 0, -a where it is below, 0
+//                     where it is 0.
 //
 // Every kernel reads and writes only the bytes it is given. A text of at
 // least one vector is done a vector at a time; the last, partial vector is
@@ -188,6 +194,22 @@ struct Rot13Step {
   }
 };
 
+// ROT13 of one vector in seven operations, where V has Sign: moved by 128 -
+// 'a', the folded letters are again the signed bytes -128 to -103; moved 13
+// further back, the first 13 of them are the positive bytes 115 to 127 and
+// the others the negative -128 to -116; kept for the letters only (no letter
+// lands on 0), their signs give each byte's step.
+template <class V>
+struct Rot13SignStep {
+  using T = typename V::T;
+  T operator()(T bytes) const {
+    T folded = V::Add(V::Or(bytes, V::Set1(0x20)), V::Set1(128 - 'a'));
+    T letter = V::Greater(V::Set1(128 + 26), folded);
+    T half = V::And(V::Sub(folded, V::Set1(13)), letter);
+    return V::Add(bytes, V::Sign(V::Set1(13), half));
+  }
+};
+
 // `step` over `length` >= V::kWidth bytes; the last vector ends with the text.
 // `restart` sets the step up for that last vector, given the first byte at
 // which it starts.
@@ -199,7 +221,7 @@ inline void Sweep(Step& step, unsigned char* p, std::uint32_t length, Restart re
   T last = V::Load(p + lastStart);
   restart.Remember(p, lastStart);
   std::uint32_t i = 0;
-#pragma GCC unroll 2
+#pragma GCC unroll 4
   for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
   if (i < length) {
     // The last vector starts inside the text and ends with it.
@@ -273,10 +295,38 @@ inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_
   }
 }
 
-template <class V>
+template <class V, template <class> class Step = Rot13Step>
 inline void Rot13Vectors(unsigned char* p, std::uint32_t length) {
-  Rot13Step<V> step;
+  Step<V> step;
   Sweep<V>(step, p, length, NoRestart{});
+}
+
+// ROT13 of a short text by 16-byte vectors V: whole vectors, then 8 and 4
+// bytes, then a byte at a time, none of them twice, where V has Load8,
+// Store8, Load4 and Store4. In a timed run, the next call's loads then each
+// find their bytes in one store of this one: a load of bytes written by two
+// overlapping stores waits until both have reached the cache, which costs
+// more than ROT13 itself.
+template <class V, template <class> class Step = Rot13Step>
+inline void Rot13Short(unsigned char* p, std::uint32_t length) {
+  const Step<V> step;
+  std::uint32_t i = 0;
+  for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
+  if (length - i >= 8) {
+    V::Store8(p + i, step(V::Load8(p + i)));
+    i += 8;
+  }
+  if (length - i >= 4) {
+    V::Store4(p + i, step(V::Load4(p + i)));
+    i += 4;
+  }
+  // Not a loop, which the compiler might make into masked vector code.
+  switch (length - i) {
+    case 3: p[i + 2] = Rot13Byte(p[i + 2]); [[fallthrough]];
+    case 2: p[i + 1] = Rot13Byte(p[i + 1]); [[fallthrough]];
+    case 1: p[i] = Rot13Byte(p[i]); break;
+    default: break;
+  }
 }
 
 }  // namespace

@@ -431,7 +431,7 @@ TEST_P(CaseKernelsTest, Rot13GivesThePlainLoopsBytes) {
   LimitKernelLevel(level_);
   Transform rot13{std::string("ROT13 at ") + KernelLevelName(Rot13KernelLevel()), RunRot13,
                   PlainRot13};
-  EXPECT_EQ(Rot13KernelLevel(), level_ == KernelLevel::kSsse3 ? KernelLevel::kSse2 : level_);
+  EXPECT_EQ(Rot13KernelLevel(), level_);
   CheckAll(rot13, 600, 63);
   CheckLong(rot13);
 }
@@ -538,7 +538,7 @@ TEST_P(CaseKernelsTest, TransformsRunAtTheLevelSet) {
 // compiler's own reading of it (which asks the operating system too), so
 // that a transform that silently fell back to a lower kernel fails here:
 // every operation has a kernel at every level, and the system's tables fit
-// each. ROT13 has no SSSE3 kernel (SSSE3 adds nothing its compares need).
+// each.
 KernelLevel ThisProcessorsLevel() {
 #if defined(__i386__) || defined(__x86_64__)
   __builtin_cpu_init();
@@ -561,14 +561,13 @@ TEST(KernelLevelTest, EachTransformRunsAtTheLevelThisProcessorHas) {
     auto wanted = static_cast<KernelLevel>(level);
     LimitCaseKernels(wanted);
     CaseKernelLevels levels = CaseTransformLevels();
-    KernelLevel rot13 = wanted == KernelLevel::kSsse3 ? KernelLevel::kSse2 : wanted;
     SCOPED_TRACE(KernelLevelName(wanted));
     EXPECT_EQ(levels.upper, wanted);
     EXPECT_EQ(levels.lower, wanted);
     EXPECT_EQ(levels.toggle, wanted);
     EXPECT_EQ(levels.mixed, wanted);
-    EXPECT_EQ(levels.rot13, rot13);
-    EXPECT_EQ(Rot13KernelLevel(), rot13);
+    EXPECT_EQ(levels.rot13, wanted);
+    EXPECT_EQ(Rot13KernelLevel(), wanted);
   }
   LimitCaseKernels(KernelLevel::kAvx512);
   ReleaseCaseTables();
