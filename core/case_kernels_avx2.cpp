@@ -25,7 +25,8 @@ CASE_KERNEL_ENTRY void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::u
 }
 
 CASE_KERNEL_ENTRY void Rot13Avx2(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
-  if (length < 2 * V256::kWidth) return Rot13Short<V128, Rot13SignStep>(p, length);
+  if (length < V256::kWidth) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
+  if (length < 2 * V256::kWidth) return Rot13Short<V256, V128, Rot13SignStep>(p, length);
   Rot13Vectors<V256, Rot13SignStep>(p, length);
 }
 

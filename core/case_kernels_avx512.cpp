@@ -210,7 +210,8 @@ CASE_KERNEL_ENTRY void Rot13Avx512(const TranslatePlan& plan, unsigned char* p,
   // Below 64 bytes, as the AVX2 kernel does them: a masked store and the
   // masked load of the same bytes in the next call of a timed run wait for
   // each other, which costs more than ROT13 itself.
-  if (length < kWidth) return Rot13Short<V128, Rot13SignStep>(p, length);
+  if (length < V256::kWidth) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
+  if (length < kWidth) return Rot13Short<V256, V128, Rot13SignStep>(p, length);
   // Longer texts by the lookup in the plan's map, which takes fewer
   // instructions than the compares.
   LookupStep step{Table(plan.map)};

@@ -24,9 +24,9 @@
 //                     byte index & 15 of that lane of `table`, or 0 where the
 //                     index has bit 7 set (a table from Table() is the same
 //                     in every lane).
-//   Load8(p), Store8(p, v), Load4(p), Store4(p, v)   optional, for
-//                     Rot13Short: the first 8 or 4 bytes of a vector (0 in
-//                     the others on loading);
+//   Load8(p), Store8(p, v), Load4(p), Store4(p, v)   optional, for the
+//                     narrow vectors of Rot13Short: the first 8 or 4 bytes
+//                     of a vector (0 in the others on loading);
 //   Sign(a, s)        optional, for the ROT13 of Rot13SignStep: a where the
 //                     signed byte of s is above 0, -a where it is below, 0
 //                     where it is 0.
@@ -301,32 +301,41 @@ inline void Rot13Vectors(unsigned char* p, std::uint32_t length) {
   Sweep<V>(step, p, length, NoRestart{});
 }
 
-// ROT13 of a short text by 16-byte vectors V: whole vectors, then 8 and 4
-// bytes, then a byte at a time, none of them twice, where V has Load8,
-// Store8, Load4 and Store4. In a timed run, the next call's loads then each
-// find their bytes in one store of this one: a load of bytes written by two
-// overlapping stores waits until both have reached the cache, which costs
-// more than ROT13 itself.
-template <class V, template <class> class Step = Rot13Step>
+// ROT13 of a short text: whole vectors V that end with the text, and the
+// bytes before them, fewer than V::kWidth, by 16, 8 and 4 bytes of the
+// 16-byte vectors N (which have Load8, Store8, Load4 and Store4) and then a
+// byte at a time; no byte is done twice. So in a timed run each load finds
+// its bytes in one store: of the call before, or of the copy that made the
+// text, which copies 33 to 64 bytes as two 32-byte halves, the second
+// ending with the text (and 17 to 32 as two halves of 16). A load of bytes
+// that two overlapping stores wrote waits until both have reached the cache,
+// which costs more than ROT13 itself.
+template <class V, class N, template <class> class Step = Rot13Step>
 inline void Rot13Short(unsigned char* p, std::uint32_t length) {
   const Step<V> step;
+  const Step<N> narrow;
+  const std::uint32_t head = length % V::kWidth;
   std::uint32_t i = 0;
-  for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
-  if (length - i >= 8) {
-    V::Store8(p + i, step(V::Load8(p + i)));
+  if (V::kWidth > N::kWidth && head >= N::kWidth) {
+    N::Store(p, narrow(N::Load(p)));
+    i += N::kWidth;
+  }
+  if (head - i >= 8) {
+    N::Store8(p + i, narrow(N::Load8(p + i)));
     i += 8;
   }
-  if (length - i >= 4) {
-    V::Store4(p + i, step(V::Load4(p + i)));
+  if (head - i >= 4) {
+    N::Store4(p + i, narrow(N::Load4(p + i)));
     i += 4;
   }
   // Not a loop, which the compiler might make into masked vector code.
-  switch (length - i) {
+  switch (head - i) {
     case 3: p[i + 2] = Rot13Byte(p[i + 2]); [[fallthrough]];
     case 2: p[i + 1] = Rot13Byte(p[i + 1]); [[fallthrough]];
     case 1: p[i] = Rot13Byte(p[i]); break;
     default: break;
   }
+  for (i = head; i < length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ CASE_KERNEL_ENTRY void MixedSse2Lookups(const MixedPlan& plan, unsigned char* p,
 }
 
 CASE_KERNEL_ENTRY void Rot13Sse2(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
-  if (length < 64) return Rot13Short<V128>(p, length);
+  if (length < 64) return Rot13Short<V128, V128>(p, length);
   Rot13Vectors<V128>(p, length);
 }
 

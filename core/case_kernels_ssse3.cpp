@@ -22,7 +22,7 @@ CASE_KERNEL_ENTRY void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::
 }
 
 CASE_KERNEL_ENTRY void Rot13Ssse3(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
-  if (length < 64) return Rot13Short<V128, Rot13SignStep>(p, length);
+  if (length < 64) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
   Rot13Vectors<V128, Rot13SignStep>(p, length);
 }
 
