@@ -1,6 +1,6 @@
-// The AVX2 kernels: the tables by nibble rectangles, 32 bytes at a time, and
-// 16 at a time for a text of 16 to 31 bytes (case_kernels_simd.h). Compiled
-// with AVX2.
+// The AVX2 kernels: the tables by nibble rectangles, 32 bytes at a time
+// (case_kernels_simd.h); texts below 64 bytes by the SSSE3 kernels.
+// Compiled with AVX2.
 #if defined(__i386__) || defined(__x86_64__)
 
 #include "core/case_kernels_simd.h"
@@ -8,25 +8,27 @@
 
 namespace case_kernels {
 
+// Texts below 64 bytes are done by the SSSE3 kernels (16-byte vectors, as
+// ShortSweep does them), which were quicker there than the same code for
+// 32-byte vectors built with AVX2: the AVX2 build makes each constant from a
+// general register by a broadcast, not by a load, which on so few bytes
+// weighs.
+constexpr std::uint32_t kShort = 64;
+
 CASE_KERNEL_ENTRY void TranslateAvx2(const TranslatePlan& plan, unsigned char* p,
                                      std::uint32_t length) {
-  if (length < V128::kWidth) return TranslateBytes(plan, p, length);
-  if (length < V256::kWidth) return TranslateByNibbles<V128>(plan.nibbles, p, length);
+  if (length < kShort) return TranslateSsse3(plan, p, length);
   TranslateByNibbles<V256>(plan.nibbles, p, length);
 }
 
 CASE_KERNEL_ENTRY void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) {
-    MixedBytes(plan, p, length, 0);
-    return;
-  }
-  if (length < V256::kWidth) return MixedByNibbles<V128>(plan, p, length);
+  if (length < kShort) return MixedSsse3(plan, p, length);
   MixedByNibbles<V256>(plan, p, length);
 }
 
-CASE_KERNEL_ENTRY void Rot13Avx2(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
-  if (length < V256::kWidth) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
-  if (length < 2 * V256::kWidth) return Rot13Short<V256, V128, Rot13SignStep>(p, length);
+CASE_KERNEL_ENTRY void Rot13Avx2(const TranslatePlan& plan, unsigned char* p,
+                                 std::uint32_t length) {
+  if (length < kShort) return Rot13Ssse3(plan, p, length);
   Rot13Vectors<V256, Rot13SignStep>(p, length);
 }
 
