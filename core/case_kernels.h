@@ -13,14 +13,19 @@
 // - SSE2 (the floor of both x86 targets): the table as at most kMaxRanges
 //   ranges of bytes that move by one amount, tested by compares; or, for a
 //   table whose ranges fit only below 128 (every code page's), those ranges
-//   and a lookup for each byte of 128 and up in a vector that has one;
+//   on blocks of 16 bytes and a lookup for each byte of 128 and up (a block
+//   with more than three of them a byte at a time);
 // - SSSE3 and AVX2: the table as at most kMaxRectangles rectangles of high
 //   nibble x low nibble, looked up with byte shuffles;
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
 //   and a blend per 64 bytes, for any table; mixed case looks up each byte's
 //   class (ClassShape) and then its amount, or, for a table of more than
 //   kMaxAmountPairs pairs of amounts, three full lookups.
-// ROT13 needs no table: its kernels work out each byte from the byte itself.
+// ROT13 needs nothing of a table: its kernels work each byte out from the
+// byte itself, but at AVX-512, which looks it up in the rotation of every
+// byte. Texts below 64 bytes go by 16, 8 and 4 bytes and single ones, so
+// that no load in a timed run spans two stores (case_kernels_simd.h,
+// ShortSweep).
 // The processor and the operating system are asked once per process (CPUID
 // and XGETBV) which levels they support. LimitKernelLevel lowers the level
 // for tests and benchmarks; the program itself never calls it.

@@ -238,7 +238,7 @@ CASE_KERNEL_ENTRY void Rot13Avx512(const TranslatePlan& plan, unsigned char* p,
   // Below 64 bytes, as the AVX2 kernel does them: a masked store and the
   // masked load of the same bytes in the next call of a timed run wait for
   // each other, which costs more than ROT13 itself.
-  if (length < kWidth) return Rot13Ssse3(plan, p, length);
+  if (length < kWidth) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
   // Longer texts by the lookup in the plan's map, which takes fewer
   // instructions than the compares.
   LookupStep step{Table(plan.map)};
@@ -248,10 +248,10 @@ CASE_KERNEL_ENTRY void Rot13Avx512(const TranslatePlan& plan, unsigned char* p,
 CASE_KERNEL_ENTRY void MixedAvx512(const MixedPlan& plan, unsigned char* p,
                                    std::uint32_t length) {
   assert(plan.classes.fits);
-  // Below 64 bytes by the SSSE3 kernel where the table has its shape (every
-  // code page's has): its loads and stores of 16, 8 and 4 bytes each find
-  // their bytes in one store in a timed run, where the masked ones wait.
-  if (length < kWidth && plan.nibbles.fits) return MixedSsse3(plan, p, length);
+  // Below 64 bytes by nibble rectangles where the table has that shape
+  // (every code page's has), as ShortSweep does them: in a timed run their
+  // loads each find their bytes in one store, where the masked ones wait.
+  if (length < kWidth && plan.nibbles.fits) return MixedShortByNibbles<V128>(plan, p, length);
   MixedClassesStep step(plan.classes);
   Sweep(step, p, length);
 }
