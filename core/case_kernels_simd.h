@@ -267,9 +267,14 @@ inline void MixedVectors(const MixedPlan& plan, Step step, unsigned char* p,
 }
 
 // f(std::integral_constant<unsigned, H>{}) for H = `halves`, 1 to 2 *
-// kMaxGroups: the nibble kernels are made for each number of halves.
+// kMaxGroups: the nibble kernels are made for each number of halves. It and
+// the functions given to it are inlined, so that each kernel is one function
+// as a switch over plain calls would make it (in 32-bit code the compiler
+// otherwise made some of them functions of their own, reading the text's
+// place and length from the stack).
+#define CASE_KERNEL_INLINE __attribute__((always_inline))
 template <class F>
-inline void WithHalves(unsigned halves, F f) {
+[[gnu::always_inline]] inline void WithHalves(unsigned halves, F f) {
   static_assert(2 * kMaxGroups == 8);
   switch (halves) {
     case 1: return f(std::integral_constant<unsigned, 1>{});
@@ -286,14 +291,14 @@ inline void WithHalves(unsigned halves, F f) {
 // By nibble rectangles, with as many halves as the shape uses.
 template <class V>
 inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::uint32_t length) {
-  WithHalves(shape.halves, [&](auto halves) {
+  WithHalves(shape.halves, [&](auto halves) CASE_KERNEL_INLINE {
     TranslateVectors<V>(NibbleTranslateStep<V, decltype(halves)::value>(shape), p, length);
   });
 }
 
 template <class V>
 inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  WithHalves(plan.nibbles.halves, [&](auto halves) {
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
     MixedVectors<V>(plan, NibbleMixedStep<V, decltype(halves)::value>(plan.nibbles), p, length);
   });
 }
@@ -344,7 +349,7 @@ inline void ShortSweep(const Step& step, const NarrowStep& narrow, Byte byte, un
 template <class V, class N>
 inline void TranslateShortByNibbles(const TranslatePlan& plan, unsigned char* p,
                                     std::uint32_t length) {
-  WithHalves(plan.nibbles.halves, [&](auto halves) {
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
     constexpr unsigned kHalves = decltype(halves)::value;
     ShortSweep<V, N>(NibbleTranslateStep<V, kHalves>(plan.nibbles),
                      NibbleTranslateStep<N, kHalves>(plan.nibbles),
@@ -356,7 +361,7 @@ inline void TranslateShortByNibbles(const TranslatePlan& plan, unsigned char* p,
 // whole vectors that end with the text a byte at a time, then the vectors.
 template <class V>
 inline void MixedShortByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  WithHalves(plan.nibbles.halves, [&](auto halves) {
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
     NibbleMixedStep<V, decltype(halves)::value> step(plan.nibbles);
     const std::uint32_t head = length % V::kWidth;
     step.Restart(MixedBytes(plan, p, head, 0) != 0);
