@@ -1,94 +1,52 @@
-// The vector kernels of the SSE2, SSSE3 and AVX2 levels, written once over a
-// vector type: V128 (16 bytes) and V256 (32 bytes). Each level's source file
-// includes this header, compiled with that level's instruction set, and
-// instantiates what it needs. Everything here has internal linkage, so that
-// no function compiled for one level can stand in for another's.
+// The vector kernels, written once over a vector type, for every level that
+// has 16- or 32-byte vectors. Each level's source file includes its vector
+// types (case_vectors_x86.h: V128, V256) and then this header, compiled with
+// that level's instruction set, and instantiates what it needs. Everything
+// here has internal linkage, so that no function compiled for one level can
+// stand in for another's.
+//
+// A vector type V supplies, as static members (bytes are unsigned unless
+// said otherwise, and every operation works on each byte by itself):
+//   T                 the vector of kWidth bytes;
+//   kWidth            its width in bytes (16 or 32);
+//   Load(p), Store(p, v)   kWidth bytes at p, any alignment;
+//   Table(t)          16 bytes of a plan at t (aligned to 16), repeated to
+//                     fill the vector;
+//   Set1(b), Zero()   every byte b, every byte 0;
+//   And, Or, Xor, Add, Sub (wrapping), Min (unsigned), Equal (0xFF where
+//                     equal, else 0), Greater (a > b as signed bytes: 0xFF or 0);
+//   AndNot(a, b)      ~a & b;
+//   High(v)           each byte's high nibble, as a byte 0-15;
+//   Select(mask, a, b)     a where mask's byte is 0xFF, b where it is 0;
+//   ShiftIn(v, before)     the last byte of `before`, then the bytes of v but
+//                     its last (a shift by one byte across the whole vector);
+//   Shuffle(table, index)  the nibble kernels only: for each 16-byte lane,
+//                     byte index & 15 of that lane of `table`, or 0 where the
+//                     index has bit 7 set (a table from Table() is the same
+//                     in every lane).
+//   Load8(p), Store8(p, v), Load4(p), Store4(p, v)   optional, for the
+//                     narrow vectors of Rot13Short: the first 8 or 4 bytes
+//                     of a vector (0 in the others on loading);
+//   Sign(a, s)        optional, for the ROT13 of Rot13SignStep: a where the
+//                     signed byte of s is above 0, -a where it is below, 0
+//                     where it is 0.
 //
 // Every kernel reads and writes only the bytes it is given. A text of at
 // least one vector is done a vector at a time; the last, partial vector is
 // done as the vector that ends with the text, loaded before any store, so
 // that its bytes are those of the input; the bytes it shares with the vector
-// before it come out the same from both. Shorter texts go a byte at a time.
+// before it come out the same from both. Shorter texts go a byte at a time
+// (case_bytes.h).
 #pragma once
 
-#include <immintrin.h>
-
+#include <cassert>
 #include <cstdint>
+#include <type_traits>
 
+#include "core/case_bytes.h"
 #include "core/case_kernels.h"
 
 namespace {
-
-struct V128 {
-  using T = __m128i;
-  static constexpr unsigned kWidth = 16;
-  static T Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
-  static void Store(unsigned char* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
-  // 16 bytes of a plan, aligned.
-  static T Table(const unsigned char* t) { return _mm_load_si128(reinterpret_cast<const T*>(t)); }
-  static T Set1(unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); }
-  static T Zero() { return _mm_setzero_si128(); }
-  static T And(T a, T b) { return _mm_and_si128(a, b); }
-  static T Or(T a, T b) { return _mm_or_si128(a, b); }
-  static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
-  // ~a & b.
-  static T AndNot(T a, T b) { return _mm_andnot_si128(a, b); }
-  static T Add(T a, T b) { return _mm_add_epi8(a, b); }
-  static T Sub(T a, T b) { return _mm_sub_epi8(a, b); }
-  static T Min(T a, T b) { return _mm_min_epu8(a, b); }
-  static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
-  // a > b, as signed bytes.
-  static T Greater(T a, T b) { return _mm_cmpgt_epi8(a, b); }
-  // Each byte's high nibble, as a byte.
-  static T High(T v) { return _mm_and_si128(_mm_srli_epi16(v, 4), Set1(0x0F)); }
-  // a where the byte of `mask` is 0xFF, b where it is 0.
-  static T Select(T mask, T a, T b) {
-#if defined(__SSE4_1__)
-    return _mm_blendv_epi8(b, a, mask);
-#else
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-#endif
-  }
-  // The last byte of `before`, then the bytes of `v` but its last.
-  static T ShiftIn(T v, T before) {
-    return _mm_or_si128(_mm_slli_si128(v, 1), _mm_srli_si128(before, 15));
-  }
-#if defined(__SSSE3__)
-  static T Shuffle(T table, T index) { return _mm_shuffle_epi8(table, index); }
-#endif
-};
-
-#if defined(__AVX2__)
-struct V256 {
-  using T = __m256i;
-  static constexpr unsigned kWidth = 32;
-  static T Load(const unsigned char* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const T*>(p));
-  }
-  static void Store(unsigned char* p, T v) { _mm256_storeu_si256(reinterpret_cast<T*>(p), v); }
-  static T Table(const unsigned char* t) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
-  }
-  static T Set1(unsigned char b) { return _mm256_set1_epi8(static_cast<char>(b)); }
-  static T Zero() { return _mm256_setzero_si256(); }
-  static T And(T a, T b) { return _mm256_and_si256(a, b); }
-  static T Or(T a, T b) { return _mm256_or_si256(a, b); }
-  static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
-  static T AndNot(T a, T b) { return _mm256_andnot_si256(a, b); }
-  static T Add(T a, T b) { return _mm256_add_epi8(a, b); }
-  static T Sub(T a, T b) { return _mm256_sub_epi8(a, b); }
-  static T Min(T a, T b) { return _mm256_min_epu8(a, b); }
-  static T Equal(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
-  static T Greater(T a, T b) { return _mm256_cmpgt_epi8(a, b); }
-  static T High(T v) { return _mm256_and_si256(_mm256_srli_epi16(v, 4), Set1(0x0F)); }
-  static T Select(T mask, T a, T b) { return _mm256_blendv_epi8(b, a, mask); }
-  static T ShiftIn(T v, T before) {
-    // The high half of `before` and the low half of `v`, then one byte on.
-    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(before, v, 0x21), 15);
-  }
-  static T Shuffle(T table, T index) { return _mm256_shuffle_epi8(table, index); }
-};
-#endif
 
 // The rectangles' bits of each byte's cell, group by group: each half of
 // them looked up in a table of 16 values. The low half of a group is looked
@@ -227,13 +185,34 @@ struct MixedStep {
 template <class V>
 struct Rot13Step {
   using T = typename V::T;
+  // The constants made once, before the loop.
+  const T caseBit = V::Set1(0x20), toSigned = V::Set1(128 - 'a');
+  const T pastLetters = V::Set1(128 + 26), pastFirstHalf = V::Set1(128 + 13);
+  const T back = V::Set1(static_cast<unsigned char>(-13)), forward = V::Set1(26);
   T operator()(T bytes) const {
-    T folded = V::Add(V::Or(bytes, V::Set1(0x20)), V::Set1(128 - 'a'));
-    T letter = V::Greater(V::Set1(128 + 26), folded);
-    T firstHalf = V::Greater(V::Set1(128 + 13), folded);
-    T step = V::Add(V::And(letter, V::Set1(static_cast<unsigned char>(-13))),
-                    V::And(firstHalf, V::Set1(26)));
+    T folded = V::Add(V::Or(bytes, caseBit), toSigned);
+    T letter = V::Greater(pastLetters, folded);
+    T firstHalf = V::Greater(pastFirstHalf, folded);
+    T step = V::Add(V::And(letter, back), V::And(firstHalf, forward));
     return V::Add(bytes, step);
+  }
+};
+
+// ROT13 of one vector in seven operations, where V has Sign: moved by 128 -
+// 'a', the folded letters are again the signed bytes -128 to -103; moved 13
+// further back, the first 13 of them are the positive bytes 115 to 127 and
+// the others the negative -128 to -116; kept for the letters only (no letter
+// lands on 0), their signs give each byte's step.
+template <class V>
+struct Rot13SignStep {
+  using T = typename V::T;
+  const T caseBit = V::Set1(0x20), toSigned = V::Set1(128 - 'a');
+  const T pastLetters = V::Set1(128 + 26), thirteen = V::Set1(13);
+  T operator()(T bytes) const {
+    T folded = V::Add(V::Or(bytes, caseBit), toSigned);
+    T letter = V::Greater(pastLetters, folded);
+    T half = V::And(V::Sub(folded, thirteen), letter);
+    return V::Add(bytes, V::Sign(thirteen, half));
   }
 };
 
@@ -243,13 +222,16 @@ struct Rot13Step {
 template <class V, class Step, class Restart>
 inline void Sweep(Step& step, unsigned char* p, std::uint32_t length, Restart restart) {
   using T = typename V::T;
+  assert(length >= V::kWidth);
   const std::uint32_t lastStart = length - V::kWidth;
   T last = V::Load(p + lastStart);
   restart.Remember(p, lastStart);
   std::uint32_t i = 0;
-#pragma GCC unroll 2
+#pragma GCC unroll 4
   for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
   if (i < length) {
+    // The last vector starts inside the text and ends with it.
+    assert(lastStart < i && lastStart + V::kWidth == length);
     restart.Apply(step);
     V::Store(p + lastStart, step(last));
   }
@@ -277,28 +259,6 @@ struct MixedRestart {
   }
 };
 
-// The byte-at-a-time loops for texts shorter than a vector.
-inline void TranslateBytes(const TranslatePlan& plan, unsigned char* p, std::uint32_t length) {
-  for (std::uint32_t i = 0; i < length; ++i) p[i] = plan.map[p[i]];
-}
-
-inline void MixedBytes(const MixedPlan& plan, unsigned char* p, std::uint32_t length,
-                       unsigned char before) {
-  for (std::uint32_t i = 0; i < length; ++i) {
-    unsigned char b = p[i];
-    p[i] = before ? plan.rest[b] : plan.first[b];
-    before = plan.letter[b];
-  }
-}
-
-inline void Rot13Bytes(unsigned char* p, std::uint32_t length) {
-  for (std::uint32_t i = 0; i < length; ++i) {
-    unsigned char b = p[i];
-    unsigned char offset = static_cast<unsigned char>((b | 0x20) - 'a');
-    if (offset < 26) p[i] = static_cast<unsigned char>(offset < 13 ? b + 13 : b - 13);
-  }
-}
-
 // The kernels on texts of at least one vector.
 template <class V, class Step>
 inline void TranslateVectors(Step step, unsigned char* p, std::uint32_t length) {
@@ -311,38 +271,120 @@ inline void MixedVectors(const MixedPlan& plan, Step step, unsigned char* p,
   Sweep<V>(step, p, length, MixedRestart<V>{plan});
 }
 
-#if defined(__SSSE3__)
+// f(std::integral_constant<unsigned, H>{}) for H = `halves`, 1 to 2 *
+// kMaxGroups: the nibble kernels are made for each number of halves. It and
+// the functions given to it are inlined, so that each kernel is one function
+// as a switch over plain calls would make it (in 32-bit code the compiler
+// otherwise made some of them functions of their own, reading the text's
+// place and length from the stack).
+#define CASE_KERNEL_INLINE __attribute__((always_inline))
+template <class F>
+[[gnu::always_inline]] inline void WithHalves(unsigned halves, F f) {
+  static_assert(2 * kMaxGroups == 8);
+  switch (halves) {
+    case 1: return f(std::integral_constant<unsigned, 1>{});
+    case 2: return f(std::integral_constant<unsigned, 2>{});
+    case 3: return f(std::integral_constant<unsigned, 3>{});
+    case 4: return f(std::integral_constant<unsigned, 4>{});
+    case 5: return f(std::integral_constant<unsigned, 5>{});
+    case 6: return f(std::integral_constant<unsigned, 6>{});
+    case 7: return f(std::integral_constant<unsigned, 7>{});
+    default: return f(std::integral_constant<unsigned, 8>{});
+  }
+}
+
 // By nibble rectangles, with as many halves as the shape uses.
 template <class V>
 inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::uint32_t length) {
-  switch (shape.halves) {
-    case 1: return TranslateVectors<V>(NibbleTranslateStep<V, 1>(shape), p, length);
-    case 2: return TranslateVectors<V>(NibbleTranslateStep<V, 2>(shape), p, length);
-    case 3: return TranslateVectors<V>(NibbleTranslateStep<V, 3>(shape), p, length);
-    case 4: return TranslateVectors<V>(NibbleTranslateStep<V, 4>(shape), p, length);
-    case 5: return TranslateVectors<V>(NibbleTranslateStep<V, 5>(shape), p, length);
-    default: return TranslateVectors<V>(NibbleTranslateStep<V, 6>(shape), p, length);
-  }
+  WithHalves(shape.halves, [&](auto halves) CASE_KERNEL_INLINE {
+    TranslateVectors<V>(NibbleTranslateStep<V, decltype(halves)::value>(shape), p, length);
+  });
 }
 
 template <class V>
 inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  const NibbleShape& shape = plan.nibbles;
-  switch (shape.halves) {
-    case 1: return MixedVectors<V>(plan, NibbleMixedStep<V, 1>(shape), p, length);
-    case 2: return MixedVectors<V>(plan, NibbleMixedStep<V, 2>(shape), p, length);
-    case 3: return MixedVectors<V>(plan, NibbleMixedStep<V, 3>(shape), p, length);
-    case 4: return MixedVectors<V>(plan, NibbleMixedStep<V, 4>(shape), p, length);
-    case 5: return MixedVectors<V>(plan, NibbleMixedStep<V, 5>(shape), p, length);
-    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 6>(shape), p, length);
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
+    MixedVectors<V>(plan, NibbleMixedStep<V, decltype(halves)::value>(plan.nibbles), p, length);
+  });
+}
+
+// The bytes of a short text, fewer than 4: f(b) for each. Not a loop, which
+// the compiler might make into masked vector code.
+template <class F>
+inline void FewBytes(unsigned char* p, std::uint32_t count, F f) {
+  switch (count) {
+    case 3: p[2] = f(p[2]); [[fallthrough]];
+    case 2: p[1] = f(p[1]); [[fallthrough]];
+    case 1: p[0] = f(p[0]); break;
+    default: break;
   }
 }
-#endif
 
+// A short text by a step that keeps no state: whole vectors V that end with
+// the text, and the bytes before them, fewer than V::kWidth, by 16, 8 and 4
+// bytes of the 16-byte vectors N (which have Load8, Store8, Load4 and
+// Store4) and then by `byte`, one at a time; no byte is done twice. So in a
+// timed run each load finds its bytes in one store: of the call before, or of
+// the copy that made the text, which copies 33 to 64 bytes as two 32-byte
+// halves, the second ending with the text (and 17 to 32 as two of 16). A load
+// of bytes that two overlapping stores wrote waits until both have reached
+// the cache.
+template <class V, class N, class Step, class NarrowStep, class Byte>
+inline void ShortSweep(const Step& step, const NarrowStep& narrow, Byte byte, unsigned char* p,
+                       std::uint32_t length) {
+  const std::uint32_t head = length % V::kWidth;
+  std::uint32_t i = 0;
+  if (V::kWidth > N::kWidth && head >= N::kWidth) {
+    N::Store(p, narrow(N::Load(p)));
+    i += N::kWidth;
+  }
+  if (head - i >= 8) {
+    N::Store8(p + i, narrow(N::Load8(p + i)));
+    i += 8;
+  }
+  if (head - i >= 4) {
+    N::Store4(p + i, narrow(N::Load4(p + i)));
+    i += 4;
+  }
+  FewBytes(p + i, head - i, byte);
+  for (i = head; i < length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
+}
+
+// Upper, lower or toggle case of a short text by nibble rectangles.
+template <class V, class N>
+inline void TranslateShortByNibbles(const TranslatePlan& plan, unsigned char* p,
+                                    std::uint32_t length) {
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
+    constexpr unsigned kHalves = decltype(halves)::value;
+    ShortSweep<V, N>(NibbleTranslateStep<V, kHalves>(plan.nibbles),
+                     NibbleTranslateStep<N, kHalves>(plan.nibbles),
+                     [&plan](unsigned char b) { return plan.map[b]; }, p, length);
+  });
+}
+
+// Mixed case of a short text by nibble rectangles: the bytes before the
+// whole vectors that end with the text a byte at a time, then the vectors.
 template <class V>
+inline void MixedShortByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
+    NibbleMixedStep<V, decltype(halves)::value> step(plan.nibbles);
+    const std::uint32_t head = length % V::kWidth;
+    step.Restart(MixedBytes(plan, p, head, 0) != 0);
+    for (std::uint32_t i = head; i < length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
+  });
+}
+
+template <class V, template <class> class Step = Rot13Step>
 inline void Rot13Vectors(unsigned char* p, std::uint32_t length) {
-  Rot13Step<V> step;
+  Step<V> step;
   Sweep<V>(step, p, length, NoRestart{});
+}
+
+// ROT13 of a short text, as ShortSweep does it: ROT13 is too little work for
+// the waits of overlapping stores.
+template <class V, class N, template <class> class Step = Rot13Step>
+inline void Rot13Short(unsigned char* p, std::uint32_t length) {
+  ShortSweep<V, N>(Step<V>{}, Step<N>{}, Rot13Byte, p, length);
 }
 
 }  // namespace

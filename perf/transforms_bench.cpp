@@ -15,9 +15,16 @@
 //   after the first.
 // - copies/ByteString/-: the two copies alone that ApplyOperation makes
 //   around an in-place transform.
+// - alloc/OleString/-, alloc/malloc/-: an OLE string of the text made and
+//   freed (SysAllocStringByteLen, SysFreeString), and the same block made,
+//   filled and freed by malloc and free.
 // - peer/<loop>/-: memcpy, by which every operation is divided, and the peers
 //   of peers.h on a string of the same bytes. Each peer's output is checked
 //   against the program's before it is timed.
+//
+// - chart/<operation>/<level>, chart/memcpy/-: with --chart=<file>, the
+//   transforms at every level and memcpy on text of 16 bytes to 64 KiB,
+//   whose throughput is written to <file> for the chart (perf/chart.gp).
 //
 // The tables are built for code page 1252. --kernel-level=<level> (portable,
 // sse2, ssse3, avx2, avx512) runs the transforms at that level and those
@@ -42,10 +49,15 @@
 #include "perf/peers.h"
 #include "perf/ratio_report.h"
 #include "platform/testing.h"
+#include "platform/win32.h"
 
 namespace {
 
 const std::vector<unsigned> kSizes = {static_cast<unsigned>(kSampleText.size()), 65536};
+// The lengths of the chart (--chart): the transforms at every level and
+// memcpy, on text.
+const std::vector<unsigned> kChartSizes = {16,  24,  32,   41,   48,   64,    96,    128,
+                                           256, 512, 1024, 4096, 16384, 65536};
 
 struct Operation {
   const char* name;
@@ -84,8 +96,8 @@ std::string LevelKey(KernelLevel level) {
 // Registers a benchmark with the statistic the ratio table uses: the fastest
 // of its runs, since whatever else the machine does only ever adds time.
 template <class... Args>
-void Register(const std::string& name, Args&&... args) {
-  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+benchmark::internal::Benchmark* Register(const std::string& name, Args&&... args) {
+  return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
       ->ComputeStatistics("min", [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
       });
@@ -153,6 +165,31 @@ void Copies(benchmark::State& state, const std::string& text) {
     benchmark::ClobberMemory();
   }
   Finish(state, input.Length());
+}
+
+// The stand-in's OLE string of the text's bytes made and freed, as a
+// reference conversion makes its result, and the same by malloc and free: a
+// block of the bytes, the count and the terminator, the bytes copied in.
+void OleString(benchmark::State& state, const std::string& text) {
+  const auto length = static_cast<UINT>(text.size());
+  for (auto _ : state) {
+    BSTR string = SysAllocStringByteLen(text.data(), length);
+    benchmark::DoNotOptimize(string);
+    SysFreeString(string);
+  }
+  Finish(state, length);
+}
+
+void MallocFree(benchmark::State& state, const std::string& text) {
+  const std::size_t length = text.size();
+  for (auto _ : state) {
+    auto* block = static_cast<char*>(std::malloc(sizeof(std::uint32_t) + length + 2));
+    benchmark::DoNotOptimize(block);
+    std::memcpy(block + sizeof(std::uint32_t), text.data(), length);
+    benchmark::ClobberMemory();
+    std::free(block);
+  }
+  Finish(state, static_cast<std::uint32_t>(length));
 }
 
 // A peer that rewrites `length` bytes in place.
@@ -235,9 +272,14 @@ int main(int argc, char** argv) {
   // The levels side by side: every one the processor supports, up to the one
   // that --kernel-level names.
   KernelLevel top = SupportedKernelLevel();
+  std::string chartPath;
   std::vector<char*> rest = {argv[0]};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg.rfind("--chart=", 0) == 0) {
+      chartPath = arg.substr(8);
+      continue;
+    }
     if (arg.rfind("--kernel-level=", 0) != 0) {
       rest.push_back(argv[i]);
       continue;
@@ -327,11 +369,28 @@ int main(int argc, char** argv) {
                      level, text);
         }
         Register(Name("copies", "ByteString", "-", kind, bytes), Copies, text);
+        Register(Name("alloc", "OleString", "-", kind, bytes), OleString, text);
+        Register(Name("alloc", "malloc", "-", kind, bytes), MallocFree, text);
       }
       Register(Name("peer", "memcpy", "-", kind, bytes), Memcpy, text);
       for (const NamedPeer& peer : peers)
         Register(Name("peer", peer.name, "-", kind, bytes), Peer, peer.loop, text);
       Register(Name("peer", "absl::AsciiStrToUpper", "-", kind, bytes), Abseil, text);
+    }
+  }
+
+  // The chart's figures: three runs of each, enough for a line.
+  if (!chartPath.empty()) {
+    for (unsigned bytes : kChartSizes) {
+      const std::string text = BenchText(bytes);
+      for (const Operation& op : kOperations) {
+        if (!op.inPlace) continue;
+        for (KernelLevel level : levels)
+          Register(Name("chart", op.name, LevelKey(level).c_str(), "text", bytes), Raw, op, level,
+                   text)
+              ->Repetitions(3);
+      }
+      Register(Name("chart", "memcpy", "-", "text", bytes), Memcpy, text)->Repetitions(3);
     }
   }
 
@@ -363,6 +422,8 @@ int main(int argc, char** argv) {
   }
   LimitCaseKernels(KernelLevel::kAvx512);
   PrintRatioTable(reporter.Results(), kSizes, used, localeNote);
+  if (!chartPath.empty() && !WriteChartData(reporter.Results(), kChartSizes, used, chartPath))
+    std::fprintf(stderr, "could not write %s\n", chartPath.c_str());
   benchmark::Shutdown();
   return 0;
 }
