@@ -146,6 +146,11 @@ BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, P
 // declared in platform/display/display.h.
 
 
+// --- message box (message_box.cpp) -----------------------------------------------
+
+// True for the window of a box that MessageBoxA shows.
+bool IsMessageBox(HWND window);
+
 // --- cursors (cursor.cpp) ------------------------------------------------------
 
 // What the default handling of WM_SETCURSOR shows: for HTCLIENT the class

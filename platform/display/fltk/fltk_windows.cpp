@@ -312,9 +312,11 @@ void FltkWindowCreated(HWND window) {
   if (!IsWindow(window) || TopWindowOf(window) != nullptr) return;
   RECT rect;
   if (!DescribeTopLevel(window, &rect, nullptr)) {
+    AccessibleChanged(window);
     RedrawTopOf(window);
     return;
   }
+  AccessibleChanged(window);
   auto* top = new TopWindow(window, rect.left, rect.top, rect.right - rect.left,
                             rect.bottom - rect.top);
   top->cursor(FlCursorOf(shownCursorId));
@@ -322,6 +324,7 @@ void FltkWindowCreated(HWND window) {
 }
 
 void FltkWindowDestroyed(HWND window) {
+  AccessibleDestroyed(window);
   TopWindow* top = TopWindowOf(window);
   if (top == nullptr) {
     RedrawTopOf(window);
@@ -340,6 +343,7 @@ void FltkWindowShown(HWND window, bool visible) {
   HWND topLevel = TopLevelOf(window);
   TopWindow* top = TopWindowOf(topLevel);
   if (top == nullptr) return;
+  AccessibleChanged(window);
   if (topLevel != window) {
     top->redraw();
     return;
@@ -349,7 +353,9 @@ void FltkWindowShown(HWND window, bool visible) {
     top->TakeKeyboard();
     top->cursor(FlCursorOf(shownCursorId));
     top->redraw();
+    AccessibleTopShown(window, true);
   } else {
+    AccessibleTopShown(window, false);
     top->hide();
     ForgetScreenFocus(window);
     KeepKeyboardFrom(top);
@@ -360,6 +366,7 @@ void FltkWindowMoved(HWND window) {
   HWND topLevel = TopLevelOf(window);
   TopWindow* top = TopWindowOf(topLevel);
   if (top == nullptr) return;
+  AccessibleChanged(window);
   if (topLevel == window) top->FollowRecord();
   top->redraw();
 }
@@ -370,6 +377,7 @@ void FltkInvalidate(HWND window) {
   HWND topLevel = TopLevelOf(window);
   TopWindow* top = TopWindowOf(topLevel);
   if (top == nullptr) return;
+  AccessibleChanged(window);
   RECT outer, inner;
   if (topLevel == window || !GetWindowRect(topLevel, &outer) || !GetWindowRect(window, &inner)) {
     if (topLevel == window) top->FollowRecord();
@@ -386,6 +394,7 @@ void FltkShowCursor(int systemCursorId) {
     if (entry.second->shown()) entry.second->cursor(FlCursorOf(systemCursorId));
   // Shown now, even in the middle of a long run that reads no messages.
   Fl::flush();
+  AccessibleBusyChanged();
 }
 
 // Asks the screen to give `window` the keyboard and bring it to the front.
@@ -420,6 +429,7 @@ void FollowActivation() {
   }
   HWND active = GetActiveWindow();
   if (active == lastActive) return;
+  AccessibleChanged(active);
   if (TopWindow* previous = TopWindowOf(lastActive)) previous->redraw();
   lastActive = active;
   if (TopWindow* top = TopWindowOf(active)) {
@@ -432,6 +442,7 @@ void FltkPollInput() {
   FollowActivation();
   Fl::check();
   FollowActivation();
+  ServeAccessibility();
 }
 
 // Errors that a desktop raises while the program runs end nothing, and pass
@@ -455,6 +466,8 @@ int LetErrorPass(::Display* display, XErrorEvent* error) {
 int LoseDisplay(::Display* display) {
   std::fprintf(stderr, "casebench: lost the connection to display %s\n", DisplayString(display));
   std::fflush(stderr);
+  // The bus is another connection: the program leaves it as it would at exit.
+  StopAccessibility();
   std::_Exit(1);
 }
 
@@ -517,5 +530,6 @@ bool UseScreenDisplay() {
   XSetIOErrorHandler(LoseDisplay);
   Fl::add_system_handler(WatchFocus, nullptr);
   UseDisplay(&kFltkDisplay);
+  StartAccessibility();
   return true;
 }
