@@ -60,8 +60,8 @@ bool serving = false;  // inside a turn of the GLib context: no second one
 
 // --- text: code page bytes as ATK characters ---------------------------------------
 
-// A text box's text as assistive technology reads it: UTF-8, each CR LF one
-// line feed. `byteOf[i]` is where character i starts in the code page text,
+// A text as assistive technology reads it (a text box's, a name): UTF-8,
+// each CR LF one line feed. `byteOf[i]` is where character i starts in the code page text,
 // `utf8Of[i]` in the UTF-8; both end with the text's length.
 struct TextView {
   std::string utf8;
@@ -239,7 +239,7 @@ const gchar* GetName(AtkObject* object) {
   AccessibleDescription description;
   if (!Describe(object, &description)) return object->name;
   g_free(object->name);
-  object->name = g_strdup(CodePageToUtf8(description.name).c_str());
+  object->name = g_strdup(ViewOf(description.name).utf8.c_str());
   return object->name;
 }
 
@@ -247,7 +247,7 @@ const gchar* GetDescription(AtkObject* object) {
   AccessibleDescription description;
   if (!Describe(object, &description)) return object->description;
   g_free(object->description);
-  object->description = g_strdup(CodePageToUtf8(description.description).c_str());
+  object->description = g_strdup(ViewOf(description.description).utf8.c_str());
   return object->description;
 }
 
