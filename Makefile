@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build run test test-sanitize fuzz bench bench-windows clean
+.PHONY: all bootstrap configure build run test test-sanitize fuzz bench bench-accessibility bench-windows clean
 
 all: build
 
@@ -60,6 +60,14 @@ bench:
 	@test -d $(BENCH_LOCALES)/en_US.ISO-8859-1 || { mkdir -p $(BENCH_LOCALES) && \
 	  localedef -i en_US -f ISO-8859-1 $(BENCH_LOCALES)/en_US.ISO-8859-1 >/dev/null 2>&1; } || true
 	@LOCPATH=$(CURDIR)/$(BENCH_LOCALES) taskset -c $(BENCH_CPU) build/bench/perf/transforms_bench $(BENCH_ARGS)
+
+# What assistive technology waits for on the optimised program: one request
+# over the accessibility bus, Tab to its focus event, and the start-up with
+# and without the bus (perf/accessibility_bench.sh).
+bench-accessibility: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target casebench
+	@bash perf/accessibility_bench.sh build/release/casebench
 
 # The timing harness of perf/kernel_timing.cpp, the same source built for
 # Linux (the bench preset) and for 32-bit Windows (the windows-bench preset,

@@ -96,10 +96,13 @@ def windows(app, role):
 
 
 def dump(accessible, depth=0):
-    extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    line = "%s[%s] %r (%s) at %d,%d %dx%d" % (
-        "  " * depth, accessible.getRoleName(), accessible.name,
-        ", ".join(sorted(states(accessible))), extents.x, extents.y, extents.width, extents.height)
+    line = "%s[%s] %r (%s)" % ("  " * depth, accessible.getRoleName(), accessible.name,
+                               ", ".join(sorted(states(accessible))))
+    try:
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        line += " at %d,%d %dx%d" % (extents.x, extents.y, extents.width, extents.height)
+    except NotImplementedError:
+        pass
     if accessible.description:
         line += " description %r" % accessible.description
     try:

@@ -12,34 +12,11 @@ set -euo pipefail
 here=$(dirname "$0")
 program=$(realpath "$1")
 mode=${2:-}
-if [ -z "${CASEBENCH_IN_SESSION:-}" ]; then
-  CASEBENCH_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$here/accessibility_bus.sh"
 source "$here/screen.sh"
 
-# A runtime directory of the test's own, so that what is left in it is known.
-export XDG_RUNTIME_DIR="$workdir/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# No desktop settings: the bus launcher and the registry read none.
-export GSETTINGS_BACKEND=memory
-launcherPid=
-stopLauncher() {
-  [ -n "$launcherPid" ] && kill "$launcherPid" 2>/dev/null || true
-  [ -n "$launcherPid" ] && wait "$launcherPid" 2>/dev/null || true
-  launcherPid=
-}
-trap 'stopLauncher; cleanup' EXIT
-
 startScreen 96
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "no $launcher (Debian package at-spi2-core)"
-"$launcher" --launch-immediately 2>>"$workdir/launcher.log" &
-launcherPid=$!
-for _ in $(seq 100); do
-  xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: && break
-  sleep 0.1
-done
-xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: || fail "the accessibility bus did not start"
+startAccessibilityBus
 ls -A "$XDG_RUNTIME_DIR" | sort >"$workdir/runtime.before"
 
 "$program" 2>>"$workdir/program.log" &
@@ -76,7 +53,7 @@ diff "$workdir/runtime.before" "$workdir/runtime.after" >/dev/null ||
 
 # Without the accessibility bus (the session bus still there), and without
 # any bus: the program says nothing and starts no accessibility bus.
-stopLauncher
+stopAccessibilityBus
 for bus in session none; do
   failContext="without the accessibility bus, bus $bus"
   startScreen 96
