@@ -25,7 +25,8 @@ packages=(
   libatk-bridge2.0-dev        #   and its bridge to AT-SPI;
   at-spi2-core                # the accessibility tests: the bus and its registry,
   dbus-daemon dbus-bin        #   in a D-Bus session of their own (dbus-run-session),
-  python3-pyatspi             #   read and driven as an assistive technology does
+  python3-pyatspi             #   read and driven as an assistive technology does,
+  orca speech-dispatcher      #   and a screen reader speaking through the dummy output
 )
 # The benchmarks: Google Benchmark; Abseil, whose AsciiStrToUpper is one of
 # the loops the transforms are measured against; and the locale sources from

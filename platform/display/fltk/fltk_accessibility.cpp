@@ -943,16 +943,14 @@ void SendChanges() {
       g_signal_emit_by_name(object, "bounds-changed", &bounds);
     }
   }
+  // The focus event names the window that took the focus, even one that
+  // nothing had asked about before (its object is made now).
   HWND focus = GetFocus();
   if (focus != focused) {
     focused = focus;
+    bool told = std::find(windows.begin(), windows.end(), focus) != windows.end();
     if (AtkObject* object = ObjectOf(focus)) {
-      auto found = entries.find(focus);
-      // A window met only now has told nothing yet: its focus is news too.
-      if (found != entries.end() && !(found->second.last.states & accessible_state::kFocused)) {
-        found->second.last.states |= accessible_state::kFocused;
-        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
-      }
+      if (!told) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
       NotifyFocus(object);
     }
   }
