@@ -33,6 +33,8 @@ lintian --pedantic --fail-on error,warning,info "$deb" 2> >(grep -v 'running wit
   fail "lintian"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 dpkg-deb -f "$deb" Depends | grep -q 'libfltk1.3' || fail "the package does not depend on FLTK"
+dpkg-deb -f "$deb" Depends | grep -q 'libatk-bridge2.0-0' || fail "the package does not depend on atk-bridge"
+dpkg-deb -f "$deb" Recommends | grep -qx 'at-spi2-core' || fail "the package does not recommend at-spi2-core"
 
 dpkg-deb -x "$deb" "$work/deb"
 step "desktop-file-validate, appstreamcli validate"

@@ -159,8 +159,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries it needs, as dpkg-shlibdeps finds them in the program.
+# The libraries it needs, as dpkg-shlibdeps finds them in the program (among
+# them libatk-bridge2.0-0, which puts its windows on the accessibility bus).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The accessibility bus itself, which screen readers need; the program runs
+# without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS at-spi2-core)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "${CASEBENCH_DESCRIPTION}
