@@ -111,6 +111,11 @@ bool AccessibleCharacterBox(HWND window, int position, RECT* screen);
 BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, const std::string& text);
 // The top-level window that holds `window` (itself when it is top-level).
 HWND TopLevelOf(HWND window);
+// Whether a top-level window is a menu: the screen shows it above every
+// other window, outside the window manager's care; it never takes the
+// keyboard, and while it is shown the mouse and the keyboard are the
+// program's wherever the pointer is (a click elsewhere closes the menu).
+bool IsMenuWindow(HWND window);
 
 // The screen (a window manager, the user through it) moved a top-level window
 // or gave one of them the keyboard (null: a window of another program took
@@ -123,8 +128,8 @@ void FollowScreenActivation(HWND window);
 // Where a display sends real keyboard input: the focus, or the active window
 // when nothing has the focus.
 HWND KeyboardInputTarget();
-// Where a display sends a real mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN or
-// WM_LBUTTONUP) at a screen point: to the window under it (or with the
+// Where a display sends a real mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN,
+// WM_LBUTTONUP, WM_RBUTTONDOWN or WM_RBUTTONUP) at a screen point: to the window under it (or with the
 // capture) in client coordinates, or as the non-client message with the
 // hit-test code where WM_NCHITTEST answers other than HTCLIENT. False when no
 // window took it. A display that knows which top-level window the screen

@@ -120,11 +120,32 @@ struct EditPaint {
   int caretX;     // from the client area's left edge
 };
 
+// One item of a popup menu: a separator, or its text (without its '&'
+// marks; `underline` is the byte of it that the mnemonic underlines, or -1)
+// with the shortcut shown at the right. Rectangles in the menu's client
+// coordinates.
+struct MenuItemPaint {
+  RECT rect;
+  bool separator;
+  std::string text;
+  int underline;
+  std::string shortcut;
+  int textLeft;       // where the text starts, from rect.left
+  int shortcutRight;  // where the shortcut ends, from rect.right
+  bool grayed;
+  bool highlighted;
+  bool isDefault;  // drawn in the bold face
+};
+
+struct MenuPaint {
+  std::vector<MenuItemPaint> items;
+};
+
 struct IconPaint {
   UINT icon;  // the MB_ICON... value of a message box
 };
 
-enum class PaintKind { kPlain, kButton, kLabel, kEdit, kMessageBoxIcon };
+enum class PaintKind { kPlain, kButton, kLabel, kEdit, kMessageBoxIcon, kMenu };
 
 struct WindowPaint {
   RECT rect;  // a child: in its parent's client coordinates; a top-level window:
@@ -137,5 +158,6 @@ struct WindowPaint {
   LabelPaint label;                   // for kLabel
   EditPaint edit;                     // for kEdit
   IconPaint icon;                     // for kMessageBoxIcon
+  MenuPaint menu;                     // for kMenu
   std::vector<WindowPaint> children;  // the visible ones; later ones lie above earlier ones
 };

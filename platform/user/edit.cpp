@@ -34,6 +34,10 @@
 // Without a selection Shift+Delete deletes backwards and Ctrl+Delete deletes
 // to the end of the line.
 //
+// The context menu (WM_CONTEXTMENU: a right click, Shift+F10, the Menu key)
+// has Undo, Cut, Copy, Paste, Delete and Select All, each enabled as the
+// box's state allows.
+//
 // One level of undo, as Windows keeps it: the last run of typing (or the text
 // a paste put in) together with the text it replaced, and runs of Backspace or
 // Delete grow it. EM_UNDO, WM_UNDO, Ctrl+Z (0x1A) and Alt+Backspace swap the
@@ -61,7 +65,7 @@
 //
 // Not implemented: EM_SETPASSWORDCHAR (a password box is masked by the
 // display and kept off the clipboard, nothing more), ES_UPPERCASE, ES_LOWERCASE, ES_NUMBER, ES_CENTER, ES_RIGHT, horizontal
-// scrolling, EM_SETRECT, EM_SETHANDLE/EM_GETHANDLE and context menus.
+// scrolling, EM_SETRECT, EM_SETHANDLE/EM_GETHANDLE.
 //
 // Relies on: the window system's control-data slot (controls.h), freed on
 // WM_NCDESTROY; its line layout (edit_layout.h), the fonts and the display's text measurement
@@ -581,6 +585,68 @@ void Undo(HWND window, EditState* state) {
   Notify(window, state, EN_CHANGE);
 }
 
+// --- the context menu --------------------------------------------------------------
+
+// The box's context menu, as Windows' edit control has it: each item's id is
+// the message that carries it out, sent to the box itself.
+struct ContextItem {
+  UINT id;
+  const char* text;  // null: a separator
+};
+constexpr ContextItem kContextMenu[] = {
+    {EM_UNDO, "&Undo"}, {0, nullptr},         {WM_CUT, "Cu&t"},   {WM_COPY, "&Copy"},
+    {WM_PASTE, "&Paste"}, {WM_CLEAR, "&Delete"}, {0, nullptr}, {EM_SETSEL, "Select &All"},
+};
+
+// Which items the box's state leaves enabled: Undo when there is something
+// to undo; Cut, Copy and Delete with a selection; Paste with text on the
+// clipboard; Select All unless the selection holds the whole text. A
+// read-only box only copies and selects; a password box copies nothing.
+bool ContextItemEnabled(HWND window, const EditState* state, UINT id) {
+  bool selected = SelectionStart(state) != SelectionEnd(state);
+  bool writable = !IsReadOnly(window);
+  bool secret = (Style(window) & ES_PASSWORD) != 0;
+  switch (id) {
+    case EM_UNDO: return writable && !state->undo.Empty();
+    case WM_CUT: return writable && selected && !secret;
+    case WM_COPY: return selected && !secret;
+    case WM_PASTE: return writable && IsClipboardFormatAvailable(CF_TEXT);
+    case WM_CLEAR: return writable && selected;
+    default: return SelectionStart(state) != 0 || SelectionEnd(state) != Length(state);
+  }
+}
+
+// From the keyboard (lParam -1) the menu stands at the middle of the box.
+void ContextMenu(HWND window, EditState* state, LPARAM lParam) {
+  if (GetFocus() != window) SetFocus(window);
+  if (GetControlData(window) != state) return;
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (lParam == -1) {
+    RECT client = Client(window);
+    POINT origin = ClientOriginOnScreen(window);
+    at = POINT{origin.x + client.right / 2, origin.y + client.bottom / 2};
+  }
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  for (const ContextItem& item : kContextMenu) {
+    if (item.text == nullptr) {
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    UINT enabled = ContextItemEnabled(window, state, item.id) ? MF_ENABLED : MF_GRAYED;
+    AppendMenuA(menu, MF_STRING | enabled, item.id, item.text);
+  }
+  UINT command = static_cast<UINT>(TrackPopupMenu(
+      menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window,
+      nullptr));
+  DestroyMenu(menu);
+  if (command == 0 || !IsWindow(window)) return;
+  if (command == EM_SETSEL)
+    SendMessageA(window, EM_SETSEL, 0, -1);
+  else
+    SendMessageA(window, command, 0, 0);
+}
+
 // --- keys ------------------------------------------------------------------------
 
 // Enter in a multiline box of a dialog without ES_WANTRETURN: the dialog's
@@ -922,6 +988,10 @@ LRESULT EditMessage(HWND window, EditState* state, UINT message, WPARAM wParam, 
       state->dragging = false;
       return 0;
 
+    case WM_CONTEXTMENU:
+      ContextMenu(window, state, lParam);
+      return 0;
+
     case WM_MOUSEWHEEL:
       if (!IsMultiline(window)) return 0;
       if (LOWORD(wParam) & (MK_SHIFT | MK_CONTROL)) return DefWindowProcA(window, message, wParam, lParam);
@@ -1197,7 +1267,7 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-// The box's look: the visible lines as runs of text (the selection's run
+// The box's look: the visible lines (in a multiline box the whole ones) as runs of text (the selection's run
 // apart, while the box has the focus or ES_NOHIDESEL), inside the box's
 // margins, each tab a run of no text that reaches to its tab stop; and the
 // caret where it is, which after Shift+Left is the selection's start, not its
@@ -1224,11 +1294,14 @@ void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint) {
   bool showSelection = state->focused || (style & ES_NOHIDESEL);
   int selectionStart = SelectionStart(state), selectionEnd = SelectionEnd(state);
   int first = (style & ES_MULTILINE) ? std::max(state->firstVisibleLine, 0) : 0;
-  int height = static_cast<int>(client.bottom - client.top);
+  // A multiline box shows whole lines only: its formatting rectangle is a
+  // whole number of lines tall (EM_GETRECT), as Windows makes it.
+  int rows = (style & ES_MULTILINE)
+                 ? VisibleLines(window, state)
+                 : (static_cast<int>(client.bottom - client.top) + edit.lineHeight - 1) / edit.lineHeight;
   edit.caretShown = false;
   int caretLine = CaretLine(lines, state);
-  for (int line = first, row = 0;
-       line < static_cast<int>(lines.size()) && row * edit.lineHeight < height; ++line, ++row) {
+  for (int line = first, row = 0; line < static_cast<int>(lines.size()) && row < rows; ++line, ++row) {
     const EditLine& shownLine = lines[line];
     std::vector<TextRun>& runs = edit.lines.emplace_back();
     auto isTab = [&](int at) { return measure.tabs != nullptr && shown[static_cast<std::size_t>(at)] == '\t'; };

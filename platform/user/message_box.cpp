@@ -5,6 +5,7 @@
 // disabled. Relies on the dialog manager, the message queue and the display's
 // font metrics; the test hooks that answer boxes live here too.
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -164,6 +165,56 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
   return box;
 }
 
+// Ctrl+C (or Ctrl+Insert) in a box puts its caption, text and buttons on the
+// clipboard as text, in the layout that Windows has given it since Windows
+// 2000 and that its developers describe ("The Old New Thing", Raymond Chen):
+// lines of 27 dashes around the caption, the text and the buttons' names,
+// each name followed by three spaces, every line ending in CR LF.
+std::string BoxAsText(HWND box) {
+  const std::string dashes = "---------------------------\r\n";
+  char caption[1024] = "";
+  GetWindowTextA(box, caption, sizeof caption);
+  std::string text(static_cast<std::size_t>(std::max(0, GetWindowTextLengthA(GetDlgItem(box, kTextId)))), '\0');
+  if (!text.empty()) {
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(GetDlgItem(box, kTextId), text.data(), static_cast<int>(text.size()) + 1)));
+  }
+  std::string buttons;
+  for (int id : {IDOK, IDCANCEL}) {
+    HWND button = GetDlgItem(box, id);
+    if (button == nullptr) continue;
+    char name[64] = "";
+    GetWindowTextA(button, name, sizeof name);
+    for (const char* p = name; *p != '\0'; ++p)
+      if (*p != '&' || p[1] == '&') buttons.push_back(*p == '&' ? *++p : *p);
+    buttons += "   ";
+  }
+  return dashes + caption + "\r\n" + dashes + text + "\r\n" + dashes + buttons + "\r\n" + dashes;
+}
+
+void CopyBoxToClipboard(HWND box) {
+  std::string text = BoxAsText(box);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (block == nullptr) return;
+  if (char* bytes = static_cast<char*>(GlobalLock(block))) {
+    std::copy(text.begin(), text.end(), bytes);
+    bytes[text.size()] = '\0';
+    GlobalUnlock(block);
+  }
+  if (!OpenClipboard(box)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
+  CloseClipboard();
+}
+
+bool IsCopyKey(HWND box, const MSG& msg) {
+  return msg.message == WM_KEYDOWN && (msg.wParam == 'C' || msg.wParam == VK_INSERT) &&
+         GetKeyState(VK_CONTROL) < 0 && IsWindow(box) && IsSelfOrDescendant(box, msg.hwnd);
+}
+
 // How many messages an answered box serves before it is answered. Input can
 // post itself again without end (a dialog whose default id names a multiline
 // box without ES_WANTRETURN passes Enter on to that box, which passes it on
@@ -179,6 +230,10 @@ bool ServeOneMessage(HWND box, BoxState& state) {
     PostQuitMessage(static_cast<int>(msg.wParam));
     state.done = true;
     state.result = GetDlgItem(box, IDCANCEL) ? IDCANCEL : IDOK;
+    return true;
+  }
+  if (IsCopyKey(box, msg)) {
+    CopyBoxToClipboard(box);
     return true;
   }
   if (!IsWindow(box) || !IsDialogMessageA(box, &msg)) {

@@ -150,6 +150,21 @@ bool ButtonReleaseWaiting() {
   return false;
 }
 
+void RetargetPostedMouseInput(HWND window) {
+  // By index: routing asks windows for their hit test, which may post.
+  for (std::size_t i = 0; i < postedMessages.size(); ++i) {
+    MSG msg = postedMessages[i];
+    if (msg.hwnd != window || msg.message < WM_MOUSEMOVE || msg.message > WM_MBUTTONDBLCLK) continue;
+    MSG routed{};
+    if (!RouteMouseInput(msg.message, msg.wParam, msg.pt, false, nullptr, &routed)) continue;
+    if (i >= postedMessages.size() || postedMessages[i].hwnd != window) continue;
+    postedMessages[i].hwnd = routed.hwnd;
+    postedMessages[i].message = routed.message;
+    postedMessages[i].wParam = routed.wParam;
+    postedMessages[i].lParam = routed.lParam;
+  }
+}
+
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
   cursorPosition = screen;
   WindowInfo* info = FindWindowInfo(window);
@@ -266,6 +281,12 @@ BOOL WINAPI GetKeyboardState(BYTE* state) {
 BOOL WINAPI SetKeyboardState(BYTE* state) {
   if (state == nullptr) return FALSE;
   for (int key = 0; key < 256; ++key) keyState[key] = state[key] & 0x81;
+  return TRUE;
+}
+
+BOOL WINAPI GetCursorPos(LPPOINT point) {
+  if (point == nullptr) return FALSE;
+  *point = cursorPosition;
   return TRUE;
 }
 

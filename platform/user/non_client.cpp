@@ -8,8 +8,10 @@
 // dragging"), the close button closes it (SC_CLOSE) when the button comes up
 // over it, the scroll bar of a text box scrolls it.
 //
-// Not implemented: sizing frames that size, the system menu, minimise and
-// maximise buttons, moving by the keyboard.
+// The caption's icon opens the system menu (SC_MOUSEMENU); its Move moves
+// the window by the keyboard.
+//
+// Not implemented: sizing frames that size, minimise and maximise buttons.
 #include <algorithm>
 #include <ctime>
 
@@ -432,12 +434,8 @@ void PressVerticalScrollBar(HWND window, POINT screen) {
 
 }  // namespace
 
-bool PostMouseInput(UINT message, WPARAM keys, POINT screen, HWND shownAt) {
-  // Windows routes input when it is read. A capture whose release still
-  // waits in the queue ends before this message is read, so it no longer
-  // decides where the message goes (a click right after a drag reaches the
-  // window under the mouse, not the one that was dragged).
-  bool captured = GetCapture() != nullptr && !ButtonReleaseWaiting();
+bool RouteMouseInput(UINT message, WPARAM keys, POINT screen, bool captured, HWND shownAt,
+                     MSG* routed) {
   POINT client{0, 0};
   HWND target = MouseInputTarget(screen, &client, captured, shownAt);
   if (target == nullptr) return false;
@@ -448,13 +446,28 @@ bool PostMouseInput(UINT message, WPARAM keys, POINT screen, HWND shownAt) {
     if (!IsWindow(target) || hitTest == HTNOWHERE || hitTest == HTTRANSPARENT || hitTest == HTERROR)
       return false;
   }
-  if (hitTest == HTCLIENT)
-    return PostInputMessage(target, message, keys,
-                            MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)),
-                            screen);
-  return PostInputMessage(
-      target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hitTest),
-      MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), screen);
+  routed->hwnd = target;
+  if (hitTest == HTCLIENT) {
+    routed->message = message;
+    routed->wParam = keys;
+    routed->lParam = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+  } else {
+    routed->message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    routed->wParam = static_cast<WPARAM>(hitTest);
+    routed->lParam = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
+  }
+  return true;
+}
+
+bool PostMouseInput(UINT message, WPARAM keys, POINT screen, HWND shownAt) {
+  // Windows routes input when it is read. A capture whose release still
+  // waits in the queue ends before this message is read, so it no longer
+  // decides where the message goes (a click right after a drag reaches the
+  // window under the mouse, not the one that was dragged).
+  bool captured = GetCapture() != nullptr && !ButtonReleaseWaiting();
+  MSG routed{};
+  if (!RouteMouseInput(message, keys, screen, captured, shownAt, &routed)) return false;
+  return PostInputMessage(routed.hwnd, routed.message, routed.wParam, routed.lParam, screen);
 }
 
 void NonClientButtonDown(HWND window, int hitTest, LPARAM screenPoint) {
@@ -470,6 +483,9 @@ void NonClientButtonDown(HWND window, int hitTest, LPARAM screenPoint) {
     case HTCAPTION:
       SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, screenPoint);
       break;
+    case HTSYSMENU:
+      SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, screenPoint);
+      break;
     case HTCLOSE:
       TrackCloseBox(window);
       break;
@@ -482,4 +498,59 @@ void SystemMoveCommand(HWND window, LPARAM screenPoint) {
   if (!IsWindowEnabled(window)) return;
   MoveLoop(window,
            POINT{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))});
+}
+
+namespace {
+
+// Windows moves a window 8 pixels for each arrow key.
+constexpr int kKeyboardMoveStep = 8;
+
+}  // namespace
+
+void KeyboardMoveCommand(HWND window) {
+  WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || info->parent != nullptr || !IsWindowEnabled(window)) return;
+  RECT from = info->rect;
+  POINT keys{0, 0}, mouse{0, 0}, mouseStart{0, 0};
+  bool mouseSeen = false;
+  SetCapture(window);
+  movingWindow = window;
+  SendMessageA(window, WM_ENTERSIZEMOVE, 0, 0);
+  auto moveTo = [&](int dx, int dy) {
+    RECT to{from.left + dx, from.top + dy, from.right + dx, from.bottom + dy};
+    SendMessageA(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&to));
+    MoveTopLevelWindow(window, to.left, to.top);
+  };
+  MSG msg;
+  while (GetCapture() == window && NextLoopMessage(window, &msg)) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+      if (msg.wParam == VK_ESCAPE) {
+        moveTo(0, 0);
+        break;
+      }
+      if (msg.wParam == VK_RETURN) break;
+      if (msg.wParam == VK_LEFT) keys.x -= kKeyboardMoveStep;
+      if (msg.wParam == VK_RIGHT) keys.x += kKeyboardMoveStep;
+      if (msg.wParam == VK_UP) keys.y -= kKeyboardMoveStep;
+      if (msg.wParam == VK_DOWN) keys.y += kKeyboardMoveStep;
+      moveTo(keys.x + mouse.x, keys.y + mouse.y);
+    } else if (IsMove(msg)) {
+      // The mouse moves the window too, from where it was first seen.
+      TakeNewestMove(&msg);
+      if (!mouseSeen) mouseStart = msg.pt;
+      mouseSeen = true;
+      mouse = POINT{msg.pt.x - mouseStart.x, msg.pt.y - mouseStart.y};
+      moveTo(keys.x + mouse.x, keys.y + mouse.y);
+    } else if (IsMouseMessage(msg.message)) {
+      // A click keeps the place.
+      if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) break;
+    } else if (msg.message != WM_CHAR && msg.message != WM_SYSCHAR && msg.message != WM_KEYUP &&
+               msg.message != WM_SYSKEYUP) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  movingWindow = nullptr;
+  if (GetCapture() == window) ReleaseCapture();
+  if (IsWindow(window)) SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
 }

@@ -69,6 +69,8 @@ void EnsureSystemClasses() {
       {"EDIT", EditWindowProc, 0, beam, 0xC003, CS_DBLCLKS},
       // The dialog class, also known by its atom 32770.
       {"#32770", DefDlgProcA, DLGWINDOWEXTRA, arrow, 0x8002, 0},
+      // The menu window class, also known by its atom 32768.
+      {"#32768", MenuWindowProc, 0, arrow, 0x8000, 0},
   };
   for (const auto& entry : predefined) {
     WNDCLASSA windowClass{};
@@ -154,6 +156,7 @@ void SendNonClientDestroyAndFree(HWND window) {
   if ((info = FindWindowInfo(window)) == nullptr) return;
   CurrentDisplay().WindowDestroyed(window);
   DropPostedMessages(window);
+  ForgetSystemMenu(window);
   if (info->parent != nullptr) {
     // A parent on its way out drops its destroyed children at once (above).
     WindowInfo* parent = FindWindowInfo(info->parent);
@@ -928,9 +931,63 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       DestroyWindow(window);
       return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
-      if ((wParam & 0xFFF0) == SC_MOVE) SystemMoveCommand(window, lParam);
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+          SendMessageA(window, WM_CLOSE, 0, 0);
+          break;
+        case SC_MOVE:
+          // From the caption with its hit-test code, from the menu without.
+          if (wParam & 0x000F)
+            SystemMoveCommand(window, lParam);
+          else
+            KeyboardMoveCommand(window);
+          break;
+        case SC_KEYMENU:
+          // Alt+Space; Alt alone, which enters a menu bar, finds none here.
+          if (lParam == ' ') TrackSystemMenu(window, true);
+          break;
+        case SC_MOUSEMENU:
+          TrackSystemMenu(window, false);
+          break;
+        default:
+          break;
+      }
       return 0;
+    case WM_INITMENUPOPUP:
+      if (HIWORD(lParam)) GreySystemMenu(window, reinterpret_cast<HMENU>(wParam));
+      return 0;
+    case WM_SYSCHAR:
+      // Alt+Space opens the system menu of the top-level window.
+      if (wParam == ' ') {
+        if ((info->style & WS_CHILD) && info->parent != nullptr)
+          return SendMessageA(info->parent, message, wParam, lParam);
+        SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+      }
+      return 0;
+    case WM_RBUTTONUP: {
+      // The context menu comes with the release, at the mouse.
+      POINT origin = ClientOriginOnScreen(window);
+      SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                   MAKELPARAM(origin.x + GET_X_LPARAM(lParam), origin.y + GET_Y_LPARAM(lParam)));
+      return 0;
+    }
+    case WM_NCRBUTTONUP:
+      SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), lParam);
+      return 0;
+    case WM_KEYUP:
+      // The Menu key asks for the context menu when it comes up; lParam -1
+      // says it came from the keyboard.
+      if (wParam == VK_APPS) SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
+      return 0;
+    case WM_CONTEXTMENU: {
+      // A child leaves it to its parent; a caption shows the system menu.
+      if ((info->style & WS_CHILD) && info->parent != nullptr)
+        return SendMessageA(info->parent, message, wParam, lParam);
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      int hit = lParam == -1 ? HTNOWHERE : NonClientHitTest(window, at);
+      if (hit == HTCAPTION || hit == HTSYSMENU) TrackSystemMenuAt(window, at);
+      return 0;
+    }
     case WM_NCLBUTTONDOWN:
       NonClientButtonDown(window, static_cast<int>(wParam), lParam);
       return 0;
@@ -950,8 +1007,11 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     }
     case WM_SYSKEYDOWN:
-      // Alt+F4 closes the top-level window through its system command.
+      // Alt+F4 closes the top-level window through its system command;
+      // Shift+F10 asks for the context menu, from the keyboard.
       if (wParam == VK_F4) PostMessageA(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
+        SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !(info->style & WS_MINIMIZE)) SetFocus(window);

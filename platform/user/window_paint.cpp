@@ -73,6 +73,7 @@ constexpr ClassDescriber kDescribers[] = {
     {"STATIC", DescribeLabel},
     {"EDIT", DescribeEdit},
     {"MessageBoxIcon", DescribeMessageBoxIcon},
+    {"#32768", DescribeMenuWindow},
 };
 
 }  // namespace
@@ -112,6 +113,11 @@ bool DescribeWindow(HWND window, WindowPaint* paint) {
     if (DescribeWindow(child, &childPaint)) paint->children.push_back(std::move(childPaint));
   }
   return true;
+}
+
+bool IsMenuWindow(HWND window) {
+  const WindowInfo* info = FindWindowInfo(window);
+  return info != nullptr && info->parent == nullptr && IsClass(info, "#32768");
 }
 
 bool DescribeTopLevel(HWND window, RECT* rect, std::string* title) {

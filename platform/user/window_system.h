@@ -80,6 +80,11 @@ void RequestRepaint(HWND window);
 // then (a window raised on the screen takes the clicks that land on it).
 HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture = true,
                       HWND shownAt = nullptr);
+// The message that a real mouse message at a screen point becomes (its
+// window, its client or non-client form and parameters), with or without the
+// capture; false when no window takes it.
+bool RouteMouseInput(UINT message, WPARAM keys, POINT screen, bool captured, HWND shownAt,
+                     MSG* routed);
 
 // --- non-client area (non_client.cpp) -------------------------------------------
 
@@ -109,6 +114,10 @@ int NonClientHitTest(HWND window, POINT screen);
 // The default handling of WM_NCLBUTTONDOWN and of WM_SYSCOMMAND SC_MOVE.
 void NonClientButtonDown(HWND window, int hitTest, LPARAM screenPoint);
 void SystemMoveCommand(HWND window, LPARAM screenPoint);
+// SC_MOVE from the system menu: the arrow keys move the window 8 pixels a
+// press (the mouse moves it too), Enter or a click keeps the place, Esc
+// goes back.
+void KeyboardMoveCommand(HWND window);
 // The window that SC_MOVE is moving, and the one whose close button is held
 // down (for painting it pressed); null when none.
 HWND WindowBeingMoved();
@@ -117,6 +126,23 @@ HWND PressedCloseBox();
 // arrows) is `track` pixels long: its top within the track and its height (0
 // when the track has no room for one). False when there is nothing to scroll.
 bool ScrollBarThumb(HWND window, int track, int* top, int* height);
+
+// --- menus (menu.cpp) ------------------------------------------------------------
+
+// The menu window class, "#32768": a popup menu while it is tracked.
+LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What the menu window shows: its items, the highlighted one among them.
+void DescribeMenuWindow(HWND window, const RECT& client, WindowPaint* paint);
+// The default handling of the system menu: WM_SYSCOMMAND SC_KEYMENU (with
+// `byKeyboard`) or SC_MOUSEMENU tracks it below the caption's icon; a context
+// menu on the caption tracks it at `screen` as a popup menu.
+void TrackSystemMenu(HWND window, bool byKeyboard);
+void TrackSystemMenuAt(HWND window, POINT screen);
+// The default handling of WM_INITMENUPOPUP for the system menu: its items
+// greyed as the window's styles and state say.
+void GreySystemMenu(HWND window, HMENU menu);
+// The window goes: so does its system menu.
+void ForgetSystemMenu(HWND window);
 
 // --- system metrics (system_metrics.cpp) ----------------------------------------
 
@@ -140,6 +166,10 @@ bool ButtonReleaseWaiting();
 // double-click time and distance of the first, becomes WM_LBUTTONDBLCLK; the
 // press after that is a first press again.
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen);
+// Mouse input that waits in the queue for `window`, which held the capture
+// and is going, goes where it would have gone without that capture: the
+// press that closed a menu reaches the window under the mouse.
+void RetargetPostedMouseInput(HWND window);
 
 // The keyboard layout (keyboard_layout.cpp), the window system's answers to
 // a display (window_paint.cpp) and where a display sends real input are

@@ -20,20 +20,6 @@ set -euo pipefail
 program=$1
 source "$(dirname "$0")/screen.sh"
 
-clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
-setClipboard() { printf '%s' "$1" | xclip -selection clipboard -i; }
-# Waits a while for the clipboard to hold $1; fails with $2 otherwise.
-expectClipboard() {
-  for _ in $(seq 30); do
-    [ "$(clipboard)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$2: the clipboard holds '$(clipboard)', not '$1'"
-}
-keys() {
-  xdotool key "$@"
-  sleep 0.3
-}
 # A point in the upper box (5,14 160x30 dialog units) and the result box
 # (5,59 160x30), in pixels inside the box's sunken edge.
 upperX() { echo $(($(pixelX 5) + 2 + $1)); }

@@ -181,6 +181,22 @@ expectExit() {
   [ "$code" -eq 0 ] || fail "$1: exit code $code"
 }
 
+# The X clipboard, read and set from outside (xclip) as another program would.
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
+setClipboard() { printf '%s' "$1" | xclip -selection clipboard -i; }
+# Waits a while for the clipboard to hold $1; fails with $2 otherwise.
+expectClipboard() {
+  for _ in $(seq 30); do
+    [ "$(clipboard)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the clipboard holds '$(clipboard)', not '$1'"
+}
+keys() {
+  xdotool key "$@"
+  sleep 0.3
+}
+
 # Compares a screenshot with its reference image: the same size, and small
 # differences of colour (10%) on at most 0.05% of the pixels. Says what
 # differs and returns 1 otherwise.

@@ -312,4 +312,44 @@ TEST_F(MessageBoxTest, QuitEndsTheBoxAndIsLeftForTheCaller) {
   EXPECT_EQ(msg.wParam, 5u);
 }
 
+// Ctrl+C (Ctrl held, then C) in the box, posted to its OK button.
+void PressCtrlC(HWND box) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, 'C', 1);
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE block = GetClipboardData(CF_TEXT)) {
+    text = static_cast<const char*>(GlobalLock(block));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(MessageBoxTest, CtrlCCopiesTheBoxInWindowsLayout) {
+  const std::string dashes = "---------------------------\r\n";
+  struct Case {
+    UINT type;
+    const char* buttons;
+  } const cases[] = {{MB_OK | MB_ICONINFORMATION, "OK   "}, {MB_OKCANCEL, "OK   Cancel   "}};
+  for (const Case& c : cases) {
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    testing_hooks::AnswerMessageBoxes(PressCtrlC);
+    MessageBoxA(nullptr, "Repeated:\r\nProcessed:", "Information", c.type);
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
+    EXPECT_EQ(ClipboardText(), dashes + "Information\r\n" + dashes + "Repeated:\r\nProcessed:\r\n" +
+                                   dashes + c.buttons + "\r\n" + dashes)
+        << c.buttons;
+  }
+}
+
 }  // namespace

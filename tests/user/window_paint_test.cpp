@@ -132,10 +132,11 @@ TEST_F(WindowPaintTest, TextBoxWithoutTheFocusHidesItsSelectionAndCaretUnlessNoH
   }
 }
 
-TEST_F(WindowPaintTest, TextBoxShowsTheLinesFromTheFirstVisibleOneThatReachIntoIt) {
+TEST_F(WindowPaintTest, TextBoxShowsTheWholeLinesFromTheFirstVisibleOne) {
   std::string text;
   for (int line = 1; line <= 8; ++line) text += "Line " + std::to_string(line) + "\r\n";
-  // 66 pixels: five whole lines of 13 and the top of a sixth.
+  // 66 pixels: five whole lines of 13 and the top of a sixth, which a
+  // multiline box does not show.
   HWND edit = Add("EDIT", text.c_str(), ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 120, 66);
   RECT client;
   GetClientRect(edit, &client);
@@ -145,9 +146,9 @@ TEST_F(WindowPaintTest, TextBoxShowsTheLinesFromTheFirstVisibleOneThatReachIntoI
   SendMessageA(edit, WM_VSCROLL, SB_LINEDOWN, 0);
   SendMessageA(edit, WM_VSCROLL, SB_LINEDOWN, 0);
   WindowPaint paint = Paint(edit);
-  ASSERT_EQ(paint.edit.lines.size(), 6u);
+  ASSERT_EQ(paint.edit.lines.size(), 5u);
   EXPECT_EQ(RunsOf(paint.edit.lines[0]), std::vector<std::string>{"0:Line 3"});
-  EXPECT_EQ(RunsOf(paint.edit.lines[5]), std::vector<std::string>{"0:Line 8"});
+  EXPECT_EQ(RunsOf(paint.edit.lines[4]), std::vector<std::string>{"0:Line 7"});
   EXPECT_EQ(paint.edit.lineHeight, 13);
   EXPECT_TRUE(paint.edit.caretShown);
   EXPECT_EQ(paint.edit.caretLine, 1);
@@ -299,6 +300,75 @@ TEST_F(WindowPaintTest, CaptionAndChildrenAsTheWindowSystemHasThem) {
   EXPECT_EQ(paint.children[0].label.lines[0].text, "shown");
   EXPECT_FALSE(DescribeWindow(hidden, &paint));
   EXPECT_TRUE(IsWindow(shown));
+}
+
+// A popup menu while it is tracked, described from its owner's WM_ENTERIDLE:
+// the frame, each item's text without its marks and the letter to
+// underline, the shortcut, the greyed, highlighted and default items.
+std::vector<MenuItemPaint> describedMenu;
+RECT describedMenuRect;
+
+LRESULT CALLBACK DescribeMenuWhileIdle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+    WindowPaint paint;
+    HWND menuWindow = reinterpret_cast<HWND>(lParam);
+    if (DescribeWindow(menuWindow, &paint) && IsMenuWindow(menuWindow)) {
+      describedMenu = paint.menu.items;
+      GetWindowRect(menuWindow, &describedMenuRect);
+      EXPECT_EQ(paint.kind, PaintKind::kMenu);
+      EXPECT_EQ(paint.nonClient.frame, 3);
+    }
+    EndMenu();
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowPaintTest, PopupMenuItemsWithTheirMnemonicsAndStates) {
+  SetWindowLongPtrA(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DescribeMenuWhileIdle));
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, 1, "&Undo");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING | MF_DEFAULT, 2, "&Close\tAlt+F4");
+  AppendMenuA(menu, MF_STRING, 3, "Fish && Chi&ps");
+  // Down highlights the first item as soon as the menu waits.
+  PostMessageA(top, WM_KEYDOWN, VK_DOWN, 1);
+  describedMenu.clear();
+  TrackPopupMenu(menu, 0, 1000, 50, 0, top, nullptr);
+  DestroyMenu(menu);
+  ASSERT_EQ(describedMenu.size(), 4u);
+  struct Expected {
+    bool separator;
+    const char* text;
+    int underline;
+    const char* shortcut;
+    bool grayed, highlighted, isDefault;
+    int top, bottom;
+  } const expected[] = {
+      {false, "Undo", 0, "", true, true, false, 0, 17},
+      {true, "", -1, "", false, false, false, 17, 26},
+      {false, "Close", 0, "Alt+F4", false, false, true, 26, 43},
+      {false, "Fish & Chips", 10, "", false, false, false, 43, 60},
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    const MenuItemPaint& item = describedMenu[i];
+    EXPECT_EQ(item.separator, expected[i].separator) << i;
+    EXPECT_EQ(item.text, expected[i].text) << i;
+    EXPECT_EQ(item.underline, expected[i].underline) << i;
+    EXPECT_EQ(item.shortcut, expected[i].shortcut) << i;
+    EXPECT_EQ(item.grayed, expected[i].grayed) << i;
+    EXPECT_EQ(item.highlighted, expected[i].highlighted) << i;
+    EXPECT_EQ(item.isDefault, expected[i].isDefault) << i;
+    EXPECT_EQ(item.rect.top, expected[i].top) << i;
+    EXPECT_EQ(item.rect.bottom, expected[i].bottom) << i;
+  }
+  // 17 pixels either side of the longest text (12 bytes of 6), 12 before the
+  // shortcut (6 bytes); a frame of 3 around 60 pixels of items. A menu that
+  // would leave the screen on the right stands left of the point.
+  int width = 17 + 72 + 12 + 36 + 17 + 6;
+  EXPECT_EQ(describedMenuRect.right - describedMenuRect.left, width);
+  EXPECT_EQ(describedMenuRect.bottom - describedMenuRect.top, 66);
+  EXPECT_EQ(describedMenuRect.left, 1000 - width);
+  EXPECT_EQ(describedMenuRect.top, 50);
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ WPARAM MouseKeys(int event) {
   if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) left = true;
   if (event == FL_RELEASE && Fl::event_button() == FL_LEFT_MOUSE) left = false;
   if (left) keys |= MK_LBUTTON;
-  if (state & FL_BUTTON3) keys |= MK_RBUTTON;
+  bool right = (state & FL_BUTTON3) != 0;
+  if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE) right = true;
+  if (event == FL_RELEASE && Fl::event_button() == FL_RIGHT_MOUSE) right = false;
+  if (right) keys |= MK_RBUTTON;
   if (state & FL_SHIFT) keys |= MK_SHIFT;
   if (state & FL_CTRL) keys |= MK_CONTROL;
   return keys;
@@ -57,11 +60,13 @@ WPARAM MouseKeys(int event) {
 }  // namespace
 
 void HandleMouse(int event, HWND shownAt) {
-  bool leftEvent = (event == FL_PUSH || event == FL_RELEASE) && Fl::event_button() == FL_LEFT_MOUSE;
-  if ((event == FL_PUSH || event == FL_RELEASE) && !leftEvent) return;
-  UINT message = event == FL_PUSH      ? WM_LBUTTONDOWN
-                 : event == FL_RELEASE ? WM_LBUTTONUP
-                                       : WM_MOUSEMOVE;
+  int button = Fl::event_button();
+  bool press = event == FL_PUSH, release = event == FL_RELEASE;
+  if ((press || release) && button != FL_LEFT_MOUSE && button != FL_RIGHT_MOUSE) return;
+  bool right = (press || release) && button == FL_RIGHT_MOUSE;
+  UINT message = press     ? (right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN)
+                 : release ? (right ? WM_RBUTTONUP : WM_LBUTTONUP)
+                           : WM_MOUSEMOVE;
   POINT screen{Fl::event_x_root(), Fl::event_y_root()};
   bool taken = PostMouseInput(message, MouseKeys(event), screen, shownAt);
   if (message == WM_LBUTTONDOWN) leftButtonPosted = leftButtonPosted || taken;

@@ -225,6 +225,44 @@ void DrawMessageBoxIcon(const WindowPaint& paint, const Area& client) {
   fl_draw(mark, x, y, size, size, FL_ALIGN_CENTER);
 }
 
+// A popup menu on the face: each separator an etched line across its middle,
+// each item's text (bold for the default item) with its shortcut at the
+// right; greyed items embossed, the highlighted item on the selection's
+// colours (its text gray when it is greyed).
+void DrawMenu(const WindowPaint& paint, const Area& client) {
+  fl_color(kFace);
+  fl_rectf(client.x, client.y, client.w, client.h);
+  for (const MenuItemPaint& item : paint.menu.items) {
+    Area area = AreaOf(item.rect, client.x, client.y);
+    if (item.separator) {
+      int middle = area.y + area.h / 2 - 1;
+      fl_color(kShadow);
+      fl_xyline(area.x + 1, middle, area.x + area.w - 2);
+      fl_color(kHighlight);
+      fl_xyline(area.x + 1, middle + 1, area.x + area.w - 2);
+      continue;
+    }
+    if (item.highlighted) {
+      fl_color(kSelection);
+      fl_rectf(area.x, area.y, area.w, area.h);
+    }
+    UseFont(item.isDefault ? CaptionFont() : FlFontOf(paint.font));
+    PreparedText text = Prepare(item.text, item.underline);
+    PreparedText shortcut = Prepare(item.shortcut, -1);
+    int top = area.y + (area.h - fl_height()) / 2;
+    int textX = area.x + item.textLeft;
+    int shortcutX = area.x + area.w - item.shortcutRight - PreparedWidth(shortcut);
+    if (item.highlighted) {
+      fl_color(item.grayed ? kGrayText : kSelectionText);
+      DrawPrepared(text, textX, top);
+      DrawPrepared(shortcut, shortcutX, top);
+    } else {
+      DrawPreparedState(text, textX, top, !item.grayed);
+      DrawPreparedState(shortcut, shortcutX, top, !item.grayed);
+    }
+  }
+}
+
 void DrawPlain(const WindowPaint&, const Area& client) {
   fl_color(kFace);
   fl_rectf(client.x, client.y, client.w, client.h);
@@ -240,6 +278,8 @@ void DrawClient(const WindowPaint& paint, const Area& client) {
       return DrawEdit(paint, client);
     case PaintKind::kMessageBoxIcon:
       return DrawMessageBoxIcon(paint, client);
+    case PaintKind::kMenu:
+      return DrawMenu(paint, client);
     case PaintKind::kPlain:
       return DrawPlain(paint, client);
   }

@@ -117,7 +117,9 @@ void SendToWindowManager(Window window, const char* messageName, long a, long b,
 class TopWindow : public Fl_Double_Window {
  public:
   TopWindow(HWND window, int x, int y, int w, int h)
-      : Fl_Double_Window(x, y, std::max(w, 1), std::max(h, 1)), window_(window) {
+      : Fl_Double_Window(x, y, std::max(w, 1), std::max(h, 1)),
+        window_(window),
+        menu_(IsMenuWindow(window)) {
     clear_border();
     xclass("casebench");
     size_range(this->w(), this->h(), this->w(), this->h());
@@ -131,6 +133,7 @@ class TopWindow : public Fl_Double_Window {
   }
 
   HWND Handle() const { return window_; }
+  bool IsMenu() const { return menu_; }
   void Forget() { window_ = nullptr; }
 
   // Key events reach the FLTK focus only; which of the program's windows
@@ -143,6 +146,14 @@ class TopWindow : public Fl_Double_Window {
   void ShowOnScreen() {
     bool first = !shown();
     FollowRecord();
+    if (menu_) {
+      // A menu is the screen's own popup: no window manager places or
+      // focuses it, and it holds the pointer and keyboard while it shows.
+      if (first) set_override();
+      show();
+      Fl::grab(this);
+      return;
+    }
     show();
     if (first) {
       // FLTK keeps undecorated windows out of the task bar; these are the
@@ -237,8 +248,14 @@ class TopWindow : public Fl_Double_Window {
 
  private:
   HWND window_;
+  bool menu_;
   bool following_ = false;
 };
+
+// A menu that leaves the screen gives the pointer and keyboard back.
+void ReleaseGrabOf(TopWindow* top) {
+  if (Fl::grab() == top) Fl::grab(nullptr);
+}
 
 TopWindow* TopWindowOf(const Fl_Widget* widget) {
   for (auto& entry : topWindows)
@@ -331,6 +348,7 @@ void FltkWindowDestroyed(HWND window) {
     return;
   }
   topWindows.erase(window);
+  ReleaseGrabOf(top);
   if (lastActive == window) lastActive = nullptr;
   ForgetScreenFocus(window);
   top->Forget();
@@ -348,7 +366,10 @@ void FltkWindowShown(HWND window, bool visible) {
     top->redraw();
     return;
   }
-  if (visible) {
+  if (visible && top->IsMenu()) {
+    top->ShowOnScreen();
+    top->redraw();
+  } else if (visible) {
     top->ShowOnScreen();
     top->TakeKeyboard();
     top->cursor(FlCursorOf(shownCursorId));
@@ -356,6 +377,7 @@ void FltkWindowShown(HWND window, bool visible) {
     AccessibleTopShown(window, true);
   } else {
     AccessibleTopShown(window, false);
+    ReleaseGrabOf(top);
     top->hide();
     ForgetScreenFocus(window);
     KeepKeyboardFrom(top);
