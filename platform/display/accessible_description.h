@@ -29,6 +29,9 @@ enum class AccessibleRole {
   kText,          // an edit box
   kPasswordText,  // an edit box with ES_PASSWORD
   kIcon,          // a message box's icon
+  kMenu,          // a popup menu's window while it is tracked
+  kMenuItem,      // an item of a menu (no window of its own)
+  kSeparator,     // a menu's separator
   kPanel,         // any other window
 };
 
@@ -50,6 +53,7 @@ enum : unsigned {
   kSingleLine = 1u << 11,    // a text box without it
   kDefault = 1u << 12,       // the default push button
   kBusy = 1u << 13,          // a top-level window while the wait cursor shows
+  kSelected = 1u << 14,      // a menu's highlighted item
 };
 }  // namespace accessible_state
 
@@ -62,10 +66,24 @@ struct AccessibleText {
   std::vector<int> lineStarts;  // where each of its lines (as broken) starts
 };
 
+// An item of a menu, which is no window of its own: a separator, or its
+// text as shown with the keys shown at its right. The highlighted item is
+// selected and has the focus, as long as the menu is tracked; a greyed one
+// is not enabled.
+struct AccessibleItem {
+  bool separator = false;
+  std::string name;
+  std::string shortcut;  // "Ctrl+Z"
+  char mnemonic = 0;
+  unsigned states = 0;
+  RECT screen{0, 0, 0, 0};
+};
+
 struct AccessibleDescription {
   AccessibleRole role = AccessibleRole::kPanel;
   std::string name;         // the text as shown; a text box: its label's
   std::string description;  // a message box: its text
+  std::string shortcut;     // a menu's item: the keys shown beside it
   // The character that chooses the control with Alt (its own mnemonic or,
   // for a text box, its label's), as shown in the name; 0: none.
   char mnemonic = 0;
@@ -74,6 +92,7 @@ struct AccessibleDescription {
   HWND labelledBy = nullptr;  // the label that names it
   HWND labelFor = nullptr;    // the control that this label names
   std::vector<HWND> children;  // in z order
+  std::vector<AccessibleItem> items;  // a menu's items
   // What its one action does: a click (BM_CLICK), or nothing when null.
   const char* action = nullptr;
   bool hasText = false;  // a text box: `text` holds its text

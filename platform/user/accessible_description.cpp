@@ -9,8 +9,10 @@
 // messages that Windows' own accessibility asks (BM_GETCHECK, WM_GETTEXT),
 // or read by the control's describer (a text box's caret and lines).
 //
+// A popup menu is a menu whose items (no windows) the menu describes.
+//
 // Relies on: the window registry, the controls' describers (controls.h), the
-// mnemonic reading and the message box's and cursors' answers.
+// mnemonic reading and the message box's, the menus' and cursors' answers.
 #include <algorithm>
 
 #include "platform/user/control_text.h"
@@ -39,6 +41,7 @@ AccessibleRole ButtonRole(DWORD style) {
 }
 
 AccessibleRole RoleOf(HWND window, const WindowInfo* info) {
+  if (IsMenuWindow(window)) return AccessibleRole::kMenu;
   if (info->parent == nullptr) {
     if (IsMessageBox(window)) return AccessibleRole::kAlert;
     return info->windowClass != nullptr && info->windowClass->procedure == DefDlgProcA
@@ -180,6 +183,7 @@ bool DescribeAccessible(HWND window, AccessibleDescription* description) {
   if ((info = FindWindowInfo(window)) == nullptr) return false;
   out.action = ActionOf(out.role, out.states);
   out.hasText = DescribeEditText(window, &out.text);
+  if (out.role == AccessibleRole::kMenu) DescribeMenuItems(window, &out.items);
   return true;
 }
 

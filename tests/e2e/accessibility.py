@@ -275,6 +275,35 @@ def check_tab(controls, dialog_window):
         fail("after Tab: %s, %s" % (states(controls[0]), states(controls[1])))
 
 
+def check_menu(app, controls, dialog_window):
+    """The text box's context menu: its items with their states, the focus on
+    the highlighted one, an item chosen through its action."""
+    box = controls[11]
+    box.queryComponent().grabFocus()
+    await_true(lambda: "focused" in states(box), "the input box focused")
+    events = Events("object:state-changed:focused")
+    subprocess.run(["xdotool", "windowfocus", "--sync", dialog_window, "key", "shift+F10"], check=True)
+    menu = await_true(lambda: (windows(app, "menu") or [None])[0], "the context menu")
+    items = [(i.getRoleName(), i.name, "enabled" in states(i)) for i in children(menu)]
+    # The whole text is selected (the focus came by the dialog), the
+    # clipboard holds nothing, the edits before can be undone.
+    expected = [("menu item", "Undo", True), ("separator", "", True), ("menu item", "Cut", True),
+                ("menu item", "Copy", True), ("menu item", "Paste", False), ("menu item", "Delete", True),
+                ("separator", "", True), ("menu item", "Select All", False)]
+    if items != expected:
+        fail("the context menu holds %s" % items)
+    if children(menu)[2].queryAction().getKeyBinding(0) != "t;;":
+        fail("Cut's key binding is %r" % children(menu)[2].queryAction().getKeyBinding(0))
+    subprocess.run(["xdotool", "key", "Down"], check=True)
+    await_true(lambda: any(e[1] == "Undo" and e[3] == 1 for e in events.seen), "the focus on Undo")
+    if not {"selected", "focused"} <= states(children(menu)[0]):
+        fail("the highlighted item's states: %s" % states(children(menu)[0]))
+    children(menu)[5].queryAction().doAction(0)
+    await_true(lambda: box.queryText().characterCount == 0, "the text deleted through the menu")
+    await_true(lambda: not windows(app, "menu"), "the menu closed")
+    events.stop()
+
+
 def main():
     dialog_window = sys.argv[1]
     app = application()
@@ -296,6 +325,7 @@ def main():
     check_tab(controls, dialog_window)
     button, check_box, exit_button = check_text(controls)
     check_timed_run(app, dialog, button, check_box)
+    check_menu(app, controls, dialog_window)
     exit_button.queryAction().doAction(0)
 
 

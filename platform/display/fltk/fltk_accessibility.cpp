@@ -118,9 +118,12 @@ std::string BoxText(const std::string& utf8, bool multiline) {
 
 // --- the objects -------------------------------------------------------------------
 
+// A window's object, or an item's of a menu window (`item` its index, -1
+// for the window itself).
 struct Accessible {
   AtkObject parent;
   HWND window;  // null once the window is gone
+  int item;
 };
 struct AccessibleClass {
   AtkObjectClass parent;
@@ -134,22 +137,47 @@ struct Entry {
   bool described;
 };
 std::map<HWND, Entry> entries;
+// The menus' items that have objects, by menu window and index.
+std::map<std::pair<HWND, int>, Entry> itemEntries;
 // The top-level windows that the screen shows, in the order they came.
 std::vector<HWND> shownTops;
 bool changed = false;  // something may differ from the last descriptions
 AtkObject* root = nullptr;
-HWND focused = nullptr;  // the window that the last focus event named
+// What the last focus event named: a window, or a menu's item (its window
+// and index; -1 for a window).
+using ObjectKey = std::pair<HWND, int>;
+ObjectKey focused{nullptr, -1};
 
 GType AccessibleType();
 GType WindowType();
 GType ButtonType();
 GType TextType();
+GType MenuItemType();
 
 HWND WindowOf(gpointer object) { return reinterpret_cast<Accessible*>(object)->window; }
 
+// What an item of a menu is, in the terms of a window's description.
+bool DescribeItem(HWND menu, int index, AccessibleDescription* description) {
+  AccessibleDescription of;
+  if (!DescribeAccessible(menu, &of) || index < 0 || index >= static_cast<int>(of.items.size()))
+    return false;
+  const AccessibleItem& item = of.items[static_cast<std::size_t>(index)];
+  *description = AccessibleDescription{};
+  description->role = item.separator ? AccessibleRole::kSeparator : AccessibleRole::kMenuItem;
+  description->name = item.name;
+  description->shortcut = item.shortcut;
+  description->mnemonic = item.mnemonic;
+  description->states = item.states;
+  description->screen = item.screen;
+  if (!item.separator) description->action = "Choose";
+  return true;
+}
+
 bool Describe(gpointer object, AccessibleDescription* description) {
   HWND window = WindowOf(object);
-  return window != nullptr && DescribeAccessible(window, description);
+  int item = reinterpret_cast<Accessible*>(object)->item;
+  if (window == nullptr) return false;
+  return item < 0 ? DescribeAccessible(window, description) : DescribeItem(window, item, description);
 }
 
 AtkRole AtkRoleOf(AccessibleRole role) {
@@ -165,6 +193,9 @@ AtkRole AtkRoleOf(AccessibleRole role) {
     case AccessibleRole::kText: return ATK_ROLE_TEXT;
     case AccessibleRole::kPasswordText: return ATK_ROLE_PASSWORD_TEXT;
     case AccessibleRole::kIcon: return ATK_ROLE_ICON;
+    case AccessibleRole::kMenu: return ATK_ROLE_MENU;
+    case AccessibleRole::kMenuItem: return ATK_ROLE_MENU_ITEM;
+    case AccessibleRole::kSeparator: return ATK_ROLE_SEPARATOR;
     case AccessibleRole::kPanel: return ATK_ROLE_PANEL;
   }
   return ATK_ROLE_UNKNOWN;
@@ -209,6 +240,7 @@ constexpr StateOfBit kStates[] = {
     {accessible_state::kSingleLine, ATK_STATE_SINGLE_LINE},
     {accessible_state::kDefault, ATK_STATE_DEFAULT},
     {accessible_state::kBusy, ATK_STATE_BUSY},
+    {accessible_state::kSelected, ATK_STATE_SELECTED},
 };
 
 // The object of a window, made when first asked for; null for a handle that
@@ -221,6 +253,7 @@ AtkObject* ObjectOf(HWND window) {
   if (!DescribeAccessible(window, &description)) return nullptr;
   auto* object = static_cast<Accessible*>(g_object_new(TypeFor(description.role), nullptr));
   object->window = window;
+  object->item = -1;
   AtkObject* atk = ATK_OBJECT(object);
   atk->role = AtkRoleOf(description.role);
   entries[window] = Entry{object, description, true};
@@ -230,6 +263,38 @@ AtkObject* ObjectOf(HWND window) {
   else
     atk_object_set_parent(atk, root);
   return atk;
+}
+
+// The object of a menu's item, made when first asked for.
+AtkObject* ItemObjectOf(HWND menu, int index) {
+  auto found = itemEntries.find({menu, index});
+  if (found != itemEntries.end()) return ATK_OBJECT(found->second.object);
+  AccessibleDescription description;
+  AtkObject* parent = ObjectOf(menu);
+  if (parent == nullptr || !DescribeItem(menu, index, &description)) return nullptr;
+  auto* object = static_cast<Accessible*>(g_object_new(MenuItemType(), nullptr));
+  object->window = menu;
+  object->item = index;
+  AtkObject* atk = ATK_OBJECT(object);
+  atk->role = AtkRoleOf(description.role);
+  itemEntries[{menu, index}] = Entry{object, description, true};
+  atk_object_set_parent(atk, parent);
+  return atk;
+}
+
+// A child of a window's object: a window, or an item of a menu.
+AtkObject* ChildOf(HWND window, const AccessibleDescription& description, gint index) {
+  if (index < 0) return nullptr;
+  if (!description.items.empty())
+    return index < static_cast<gint>(description.items.size()) ? ItemObjectOf(window, index) : nullptr;
+  return index < static_cast<gint>(description.children.size())
+             ? ObjectOf(description.children[static_cast<std::size_t>(index)])
+             : nullptr;
+}
+
+gint ChildCount(const AccessibleDescription& description) {
+  return static_cast<gint>(description.items.empty() ? description.children.size()
+                                                     : description.items.size());
 }
 
 // --- AtkObject ---------------------------------------------------------------------
@@ -253,21 +318,20 @@ const gchar* GetDescription(AtkObject* object) {
 
 gint GetChildCount(AtkObject* object) {
   AccessibleDescription description;
-  return Describe(object, &description) ? static_cast<gint>(description.children.size()) : 0;
+  return Describe(object, &description) ? ChildCount(description) : 0;
 }
 
 AtkObject* RefChild(AtkObject* object, gint index) {
   AccessibleDescription description;
-  if (!Describe(object, &description) || index < 0 ||
-      index >= static_cast<gint>(description.children.size()))
-    return nullptr;
-  AtkObject* child = ObjectOf(description.children[static_cast<std::size_t>(index)]);
+  if (!Describe(object, &description)) return nullptr;
+  AtkObject* child = ChildOf(WindowOf(object), description, index);
   return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
 
 gint GetIndexInParent(AtkObject* object) {
   HWND window = WindowOf(object);
   if (window == nullptr) return -1;
+  if (reinterpret_cast<Accessible*>(object)->item >= 0) return reinterpret_cast<Accessible*>(object)->item;
   HWND parent = GetParent(window);
   if (parent == nullptr || TopLevelOf(window) == window) {
     auto at = std::find(shownTops.begin(), shownTops.end(), window);
@@ -320,13 +384,16 @@ void AccessibleClassInit(gpointer klass, gpointer) {
 
 // --- Component ---------------------------------------------------------------------
 
-// Where a rectangle on the screen lies in the coordinates asked for.
-POINT OriginFor(HWND window, AtkCoordType coordinates) {
+// Where a rectangle on the screen lies in the coordinates asked for, for
+// the object of a window or of one of a menu's items (whose parent is the
+// menu's window).
+POINT OriginFor(gpointer object, AtkCoordType coordinates) {
+  HWND window = WindowOf(object);
   RECT rect{0, 0, 0, 0};
   if (coordinates == ATK_XY_WINDOW) {
     GetWindowRect(TopLevelOf(window), &rect);
   } else if (coordinates == ATK_XY_PARENT) {
-    HWND parent = GetParent(window);
+    HWND parent = reinterpret_cast<Accessible*>(object)->item >= 0 ? window : GetParent(window);
     if (parent != nullptr) GetWindowRect(parent, &rect);
   }
   return POINT{rect.left, rect.top};
@@ -339,7 +406,7 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
     *x = *y = *width = *height = -1;
     return;
   }
-  POINT origin = OriginFor(WindowOf(component), coordinates);
+  POINT origin = OriginFor(component, coordinates);
   *x = description.screen.left - origin.x;
   *y = description.screen.top - origin.y;
   *width = description.screen.right - description.screen.left;
@@ -348,9 +415,18 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
 
 AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType coordinates) {
   HWND window = WindowOf(component);
-  if (window == nullptr) return nullptr;
-  POINT origin = OriginFor(window, coordinates);
-  AtkObject* child = ObjectOf(AccessibleChildAt(window, POINT{x + origin.x, y + origin.y}));
+  AccessibleDescription description;
+  if (reinterpret_cast<Accessible*>(component)->item >= 0 || !Describe(component, &description))
+    return nullptr;
+  POINT origin = OriginFor(component, coordinates);
+  POINT at{x + origin.x, y + origin.y};
+  AtkObject* child = nullptr;
+  for (std::size_t i = 0; i < description.items.size() && child == nullptr; ++i) {
+    const RECT& rect = description.items[i].screen;
+    if (at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom)
+      child = ItemObjectOf(window, static_cast<int>(i));
+  }
+  if (child == nullptr) child = ObjectOf(AccessibleChildAt(window, at));
   return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
 
@@ -358,7 +434,7 @@ AtkObject* RefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoor
 gboolean GrabFocus(AtkComponent* component) {
   HWND window = WindowOf(component);
   AccessibleDescription description;
-  if (!Describe(component, &description) || !(description.states & accessible_state::kFocusable))
+  if (reinterpret_cast<Accessible*>(component)->item >= 0 || !Describe(component, &description) || !(description.states & accessible_state::kFocusable))
     return FALSE;
   return PostMessageA(GetParent(window), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE);
 }
@@ -383,9 +459,16 @@ gint GetActionCount(AtkAction* action) {
   return Describe(action, &description) && description.action != nullptr ? 1 : 0;
 }
 
+// A click as the control takes it: BM_CLICK to a button; for a menu's item
+// the mouse released over it, as the menu's loop takes real input.
 gboolean DoAction(AtkAction* action, gint index) {
-  if (index != 0 || GetActionCount(action) == 0) return FALSE;
-  return PostMessageA(WindowOf(action), BM_CLICK, 0, 0);
+  AccessibleDescription description;
+  if (index != 0 || !Describe(action, &description) || description.action == nullptr) return FALSE;
+  if (reinterpret_cast<Accessible*>(action)->item < 0)
+    return PostMessageA(WindowOf(action), BM_CLICK, 0, 0);
+  POINT middle{(description.screen.left + description.screen.right) / 2,
+               (description.screen.top + description.screen.bottom) / 2};
+  return PostMouseInput(WM_MOUSEMOVE, 0, middle) && PostMouseInput(WM_LBUTTONUP, 0, middle);
 }
 
 const gchar* GetActionName(AtkAction*, gint index) { return index == 0 ? "click" : nullptr; }
@@ -398,16 +481,27 @@ const gchar* GetActionWords(AtkAction* action, gint index) {
   return description.action;
 }
 
-// "u;Alt+U;": the mnemonic, the keys that choose the control, no shortcut.
+// "u;Alt+U;": the mnemonic, the keys that choose the control, and the
+// shortcut shown beside a menu's item ("c;;Ctrl+C": in an open menu the
+// letter alone chooses).
 const gchar* GetKeyBinding(AtkAction* action, gint index) {
   AccessibleDescription description;
-  if (index != 0 || !Describe(action, &description) || description.mnemonic == 0) return nullptr;
-  std::string key = CodePageToUtf8(&description.mnemonic, 1);
-  gchar* lower = g_utf8_strdown(key.c_str(), -1);
-  gchar* upper = g_utf8_strup(key.c_str(), -1);
-  actionBuffer = std::string(lower) + ";Alt+" + upper + ";";
-  g_free(lower);
-  g_free(upper);
+  if (index != 0 || !Describe(action, &description)) return nullptr;
+  if (description.mnemonic == 0 && description.shortcut.empty()) return nullptr;
+  actionBuffer.clear();
+  if (description.mnemonic != 0) {
+    std::string key = CodePageToUtf8(&description.mnemonic, 1);
+    gchar* lower = g_utf8_strdown(key.c_str(), -1);
+    gchar* upper = g_utf8_strup(key.c_str(), -1);
+    actionBuffer = lower;
+    if (reinterpret_cast<Accessible*>(action)->item < 0) actionBuffer += std::string(";Alt+") + upper;
+    else actionBuffer += ";";
+    g_free(lower);
+    g_free(upper);
+  } else {
+    actionBuffer = ";";
+  }
+  actionBuffer += ";" + CodePageToUtf8(description.shortcut);
   return actionBuffer.c_str();
 }
 
@@ -557,7 +651,7 @@ void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* wid
   if (!ReadText(text, &description, &view) || offset < 0 || offset >= view.Count()) return;
   RECT box;
   if (!AccessibleCharacterBox(WindowOf(text), view.ByteAt(offset), &box)) return;
-  POINT origin = OriginFor(WindowOf(text), coordinates);
+  POINT origin = OriginFor(text, coordinates);
   *x = box.left - origin.x;
   *y = box.top - origin.y;
   *width = box.right - box.left;
@@ -568,7 +662,7 @@ gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coordinates) {
   AccessibleDescription description;
   TextView view;
   if (!ReadText(text, &description, &view)) return -1;
-  POINT origin = OriginFor(WindowOf(text), coordinates);
+  POINT origin = OriginFor(text, coordinates);
   for (int i = 0; i < view.Count(); ++i) {
     RECT box;
     if (AccessibleCharacterBox(WindowOf(text), view.ByteAt(i), &box) && x + origin.x >= box.left &&
@@ -735,6 +829,11 @@ GType WindowType() {
 GType ButtonType() {
   static GType type =
       RegisterType(AccessibleType(), "CasebenchButton", nullptr, {{ATK_TYPE_ACTION, ActionInit}});
+  return type;
+}
+GType MenuItemType() {
+  static GType type =
+      RegisterType(AccessibleType(), "CasebenchMenuItem", nullptr, {{ATK_TYPE_ACTION, ActionInit}});
   return type;
 }
 GType TextType() {
@@ -907,8 +1006,20 @@ void NotifyFocus(AtkObject* object) {
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
-// Describes every window that has an object again and tells the bus what
-// differs.
+// The highlighted item of a menu on the screen, else the window with the
+// focus.
+ObjectKey FocusNow() {
+  for (HWND top : shownTops) {
+    AccessibleDescription description;
+    if (!DescribeAccessible(top, &description) || description.role != AccessibleRole::kMenu) continue;
+    for (std::size_t i = 0; i < description.items.size(); ++i)
+      if (description.items[i].states & accessible_state::kSelected) return {top, static_cast<int>(i)};
+  }
+  return {GetFocus(), -1};
+}
+
+// Describes every window and item that has an object again and tells the bus
+// what differs.
 void SendChanges() {
   if (!changed) return;
   changed = false;
@@ -935,7 +1046,7 @@ void SendChanges() {
     if (before.hasText && now.hasText) NotifyText(object, before.text, now.text);
     unsigned flipped = before.states ^ now.states;
     NotifyStates(object, before.states, now.states);
-    if (flipped & accessible_state::kActive)
+    if ((flipped & accessible_state::kActive) && ATK_IS_WINDOW(object))
       g_signal_emit_by_name(object, (now.states & accessible_state::kActive) ? "activate" : "deactivate");
     if (std::memcmp(&before.screen, &now.screen, sizeof(RECT)) != 0) {
       AtkRectangle bounds{now.screen.left, now.screen.top, now.screen.right - now.screen.left,
@@ -943,13 +1054,27 @@ void SendChanges() {
       g_signal_emit_by_name(object, "bounds-changed", &bounds);
     }
   }
-  // The focus event names the window that took the focus, even one that
-  // nothing had asked about before (its object is made now).
-  HWND focus = GetFocus();
+  std::vector<ObjectKey> items;
+  for (const auto& entry : itemEntries) items.push_back(entry.first);
+  for (const ObjectKey& key : items) {
+    Entry& entry = itemEntries.find(key)->second;
+    AccessibleDescription now;
+    if (!DescribeItem(key.first, key.second, &now)) continue;
+    AccessibleDescription before = entry.last;
+    entry.last = now;
+    if (before.name != now.name) g_object_notify(G_OBJECT(entry.object), "accessible-name");
+    NotifyStates(ATK_OBJECT(entry.object), before.states, now.states);
+  }
+  // The focus event names what took the focus (while a menu is tracked, its
+  // highlighted item), even what nothing had asked about before (its object
+  // is made now).
+  ObjectKey focus = FocusNow();
   if (focus != focused) {
     focused = focus;
-    bool told = std::find(windows.begin(), windows.end(), focus) != windows.end();
-    if (AtkObject* object = ObjectOf(focus)) {
+    bool told = focus.second < 0 ? std::find(windows.begin(), windows.end(), focus.first) != windows.end()
+                                 : std::find(items.begin(), items.end(), focus) != items.end();
+    AtkObject* object = focus.second < 0 ? ObjectOf(focus.first) : ItemObjectOf(focus.first, focus.second);
+    if (object != nullptr) {
       if (!told) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
       NotifyFocus(object);
     }
@@ -1097,7 +1222,7 @@ void AccessibleTopShown(HWND window, bool shown) {
     shownTops.push_back(window);
     if (AtkObject* object = ObjectOf(window)) {
       g_signal_emit_by_name(root, "children-changed::add", static_cast<gint>(shownTops.size() - 1), object);
-      g_signal_emit_by_name(object, "create");
+      if (ATK_IS_WINDOW(object)) g_signal_emit_by_name(object, "create");
     }
   } else {
     gint index = static_cast<gint>(at - shownTops.begin());
@@ -1115,9 +1240,21 @@ void AccessibleDestroyed(HWND window) {
   Accessible* object = found->second.object;
   AtkObject* parent = ATK_OBJECT(object)->accessible_parent;
   entries.erase(found);
-  if (focused == window) focused = nullptr;
+  if (focused.first == window) focused = {nullptr, -1};
+  // A menu's items go with it.
+  for (auto item = itemEntries.begin(); item != itemEntries.end();) {
+    if (item->first.first != window) {
+      ++item;
+      continue;
+    }
+    Accessible* gone = item->second.object;
+    item = itemEntries.erase(item);
+    gone->window = nullptr;
+    atk_object_notify_state_change(ATK_OBJECT(gone), ATK_STATE_DEFUNCT, TRUE);
+    g_object_unref(gone);
+  }
   if (parent == root) {
-    g_signal_emit_by_name(object, "destroy");
+    if (ATK_IS_WINDOW(object)) g_signal_emit_by_name(object, "destroy");
   } else {
     // Its parent loses it now: the parent's last description still holds it.
     for (auto& entry : entries) {

@@ -369,6 +369,7 @@ void FltkWindowShown(HWND window, bool visible) {
   if (visible && top->IsMenu()) {
     top->ShowOnScreen();
     top->redraw();
+    AccessibleTopShown(window, true);
   } else if (visible) {
     top->ShowOnScreen();
     top->TakeKeyboard();
