@@ -27,7 +27,7 @@
 // it the program does as it always did, with no delay and no message. The
 // bridge's sockets go at exit and when the display is lost.
 //
-// Relies on ATK 2.x, atk-bridge 2.0, GLib and GIO, FLTK's X connection and
+// Relies on ATK 2.x, atk-bridge 2.0, GLib, libdbus, FLTK's X connection and
 // what the window system offers a display (display.h).
 // The window system's headers first: GLib names TRUE and FALSE only where
 // they are not named yet.
@@ -39,7 +39,7 @@
 #include <FL/x.H>
 #include <atk-bridge.h>
 #include <atk/atk.h>
-#include <gio/gio.h>
+#include <dbus/dbus.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -1153,18 +1153,20 @@ bool SessionBusHasAccessibilityBus() {
         !S_ISSOCK(socket.st_mode))
       return false;
   }
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (bus == nullptr) return false;
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", "org.a11y.Bus"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000,
-      nullptr, nullptr);
-  gboolean owned = FALSE;
-  if (reply != nullptr) {
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
+  // A connection of its own, closed again: the bridge makes its own, and
+  // libdbus, which the bridge uses too, starts no thread.
+  DBusError error;
+  dbus_error_init(&error);
+  DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+  if (bus == nullptr) {
+    dbus_error_free(&error);
+    return false;
   }
-  g_object_unref(bus);
+  dbus_connection_set_exit_on_disconnect(bus, FALSE);
+  bool owned = dbus_bus_name_has_owner(bus, "org.a11y.Bus", &error);
+  dbus_error_free(&error);
+  dbus_connection_close(bus);
+  dbus_connection_unref(bus);
   return owned;
 }
 

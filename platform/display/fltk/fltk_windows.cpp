@@ -417,7 +417,11 @@ void FltkShowCursor(int systemCursorId) {
     if (entry.second->shown()) entry.second->cursor(FlCursorOf(systemCursorId));
   // Shown now, even in the middle of a long run that reads no messages.
   Fl::flush();
-  AccessibleBusyChanged();
+  static bool waiting = false;
+  if ((systemCursorId == system_cursor::kWait) != waiting) {
+    waiting = !waiting;
+    AccessibleBusyChanged();
+  }
 }
 
 // Asks the screen to give `window` the keyboard and bring it to the front.
