@@ -86,23 +86,25 @@ bench-windows:
 	@bash tools/with_wine.sh build/windows-bench/wineprefix \
 	  taskset -c $(BENCH_CPU) wine build/windows-bench/perf/kernel_timing.exe $(TIMING_ARGS)
 
-# Line and branch coverage of the unit tests (not the end-to-end tests) as an
-# HTML report: build/coverage/report/index.html. It shows what no test runs;
-# it sets no threshold.
-UNIT_TESTS_ONLY := -E '^e2e_|^codepage_data_current$$'
+# Line and branch coverage of the unit tests and of the end-to-end tests,
+# which run the instrumented program itself on a virtual screen (so the FLTK
+# display counts too), as an HTML report, build/coverage/report/index.html,
+# and a summary per folder. It shows what no test runs; it sets no threshold.
 coverage:
 	@bash tools/bootstrap.sh coverage
 	@cmake --preset coverage >/dev/null
 	@cmake --build build/coverage -j $(JOBS)
 	@find build/coverage -name '*.gcda' -delete
-	@ctest --test-dir build/coverage -j $(JOBS) $(UNIT_TESTS_ONLY) --output-on-failure \
+	@ctest --test-dir build/coverage -j $(JOBS) --output-on-failure \
 	  >build/coverage/tests.log || { cat build/coverage/tests.log; exit 1; }
 	@mkdir -p build/coverage/report
 	@gcovr --root $(CURDIR) --object-directory build/coverage -j $(JOBS) \
-	  --filter '$(CURDIR)/(app|bench|core|platform|ui)/' \
+	  --filter '$(CURDIR)/(app|bench|core|dialog|platform|ui)/' \
 	  --exclude-directories '.*/CMakeFiles/[0-9.]+' \
 	  --exclude-unreachable-branches --exclude-throw-branches \
-	  --html-details build/coverage/report/index.html --print-summary
+	  --html-details build/coverage/report/index.html \
+	  --json-summary build/coverage/summary.json --print-summary
+	@python3 tools/coverage_by_folder.py build/coverage/summary.json
 	@echo "coverage: build/coverage/report/index.html"
 
 # The mutation run (tools/mutate.py): one small change at a time to the

@@ -3,6 +3,7 @@
 // generated data of codepage_data.cpp; see codepage.h.
 #include "platform/codepage.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,10 +145,12 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-char32_t NextUtf8(const char* utf8, std::size_t length, std::size_t* at) {
+char32_t NextUtf8(std::string_view utf8, std::size_t* at) {
   constexpr char32_t kInvalid = 0xFFFD;
   constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+  assert(*at < utf8.size());
+  const std::size_t length = utf8.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
   unsigned char lead = bytes[*at];
   int extra;
   char32_t c;
@@ -180,11 +183,10 @@ char32_t NextUtf8(const char* utf8, std::size_t length, std::size_t* at) {
   return c;
 }
 
-std::string CodePageToUtf8(const char* bytes, std::size_t length) {
+std::string CodePageToUtf8(std::string_view bytes) {
   std::string out;
-  out.reserve(length);
-  for (std::size_t i = 0; i < length; ++i)
-    AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(bytes[i])));
+  out.reserve(bytes.size());
+  for (char byte : bytes) AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(byte)));
   return out;
 }
 
@@ -192,7 +194,7 @@ std::string Utf8ToCodePage(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();)
-    out += static_cast<char>(UnicodeToCodePage(NextUtf8(utf8.data(), utf8.size(), &at)));
+    out += static_cast<char>(UnicodeToCodePage(NextUtf8(utf8, &at)));
   return out;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/win32.h"
 
@@ -62,15 +63,12 @@ unsigned char UnicodeToCodePage(char32_t character);
 // the UTF-8 that is not well formed (a stray or cut sequence, an overlong
 // form, a surrogate, a value past U+10FFFF). Line breaks and NULs pass as
 // they are.
-std::string CodePageToUtf8(const char* bytes, std::size_t length);
-inline std::string CodePageToUtf8(const std::string& bytes) {
-  return CodePageToUtf8(bytes.data(), bytes.size());
-}
+std::string CodePageToUtf8(std::string_view bytes);
 std::string Utf8ToCodePage(const std::string& utf8);
 
 // The UTF-8 form of a character, appended to `out`.
 void AppendUtf8(std::string& out, char32_t character);
-// The character whose UTF-8 form starts at utf8[*at] (*at < length), moving
-// *at past it; U+FFFD, which no code page has, for what is not well formed,
-// and then *at is on the byte that broke the sequence.
-char32_t NextUtf8(const char* utf8, std::size_t length, std::size_t* at);
+// The character whose UTF-8 form starts at utf8[*at] (*at < utf8.size()),
+// moving *at past it; U+FFFD, which no code page has, for what is not well
+// formed, and then *at is on the byte that broke the sequence.
+char32_t NextUtf8(std::string_view utf8, std::size_t* at);

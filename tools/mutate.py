@@ -3,8 +3,9 @@
 built and put to the unit tests; a change that no test notices survives.
 
 The sources are the .cpp files found under platform/user/, core/, dialog/,
-bench/ and ui/ (subfolders included) and directly in platform/ at the time of the run, so files added or split
-need no edit here. Mutation sites are found by patterns in the code (not in
+bench/ and ui/ (subfolders included) and directly in platform/ and
+platform/display/ at the time of the run, so files added or split need no
+edit here. Mutation sites are found by patterns in the code (not in
 comments or string literals):
 
   eq_ne    == and != swapped
@@ -55,9 +56,11 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 # The folders and whether their subfolders count too. The stand-in's base
-# (platform/: code pages, kernel, OLE strings) is in, its displays are not.
-FOLDERS = [("platform", False), ("platform/user", True), ("core", True), ("dialog", True),
-           ("bench", True), ("ui", True)]
+# (platform/: code pages, kernel, OLE strings) is in, and so are the displays'
+# shared part and the headless display (platform/display/); the FLTK display,
+# which only the end-to-end tests run, is not.
+FOLDERS = [("platform", False), ("platform/user", True), ("platform/display", False),
+           ("core", True), ("dialog", True), ("bench", True), ("ui", True)]
 # Tests that are not unit tests: the end-to-end scripts and the check of the
 # generated code page data.
 EXCLUDED_TESTS = r"^e2e_|^codepage_data_current$"

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/display/accessible_description.h"
 #include "platform/display/window_paint.h"
@@ -42,8 +43,8 @@ struct DisplayBackend {
   RECT (*WorkArea)();
   // Metrics of a typeface at a point size; unknown faces get a fallback.
   DisplayFontMetrics (*MeasureFont)(const char* face, int pointSize);
-  // Width in pixels of `length` bytes of text in that font.
-  int (*MeasureText)(const DisplayFontMetrics& font, const char* text, int length);
+  // Width in pixels of code page text in that font.
+  int (*MeasureText)(const DisplayFontMetrics& font, std::string_view text);
   // A window came into being, is about to go, changed its visibility or its
   // rectangle.
   void (*WindowCreated)(HWND window);

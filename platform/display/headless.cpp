@@ -36,8 +36,8 @@ DisplayFontMetrics HeadlessMeasureFont(const char*, int pointSize) {
   return metrics;
 }
 
-int HeadlessMeasureText(const DisplayFontMetrics& font, const char*, int length) {
-  return length > 0 ? length * font.averageWidth : 0;
+int HeadlessMeasureText(const DisplayFontMetrics& font, std::string_view text) {
+  return static_cast<int>(text.size()) * font.averageWidth;
 }
 
 void HeadlessWindowEvent(HWND) {}

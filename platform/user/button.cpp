@@ -52,7 +52,6 @@ enum class ClickAction {
 // does nothing), what a click does to them and how it looks.
 struct ButtonStyle {
   UINT type;
-  const char* name;
   LRESULT dialogCode;
   int checkStates;
   ClickAction click;
@@ -60,25 +59,18 @@ struct ButtonStyle {
   bool defaultFrame;
 };
 constexpr ButtonStyle kButtonStyles[] = {
-    {BS_PUSHBUTTON, "BS_PUSHBUTTON", DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, 0, ClickAction::kNone,
-     ButtonLook::kPushButton, false},
-    {BS_DEFPUSHBUTTON, "BS_DEFPUSHBUTTON", DLGC_BUTTON | DLGC_DEFPUSHBUTTON, 0, ClickAction::kNone,
-     ButtonLook::kPushButton, true},
-    {BS_CHECKBOX, "BS_CHECKBOX", DLGC_BUTTON, 2, ClickAction::kNone, ButtonLook::kCheckBox, false},
-    {BS_AUTOCHECKBOX, "BS_AUTOCHECKBOX", DLGC_BUTTON, 2, ClickAction::kToggle, ButtonLook::kCheckBox,
-     false},
-    {BS_RADIOBUTTON, "BS_RADIOBUTTON", DLGC_BUTTON | DLGC_RADIOBUTTON, 2, ClickAction::kNone,
-     ButtonLook::kCheckBox, false},
-    {BS_3STATE, "BS_3STATE", DLGC_BUTTON, 3, ClickAction::kNone, ButtonLook::kCheckBox, false},
-    {BS_AUTO3STATE, "BS_AUTO3STATE", DLGC_BUTTON, 3, ClickAction::kCycle, ButtonLook::kCheckBox,
-     false},
-    {BS_GROUPBOX, "BS_GROUPBOX", DLGC_STATIC, 0, ClickAction::kNone, ButtonLook::kGroupBox, false},
-    {BS_AUTORADIOBUTTON, "BS_AUTORADIOBUTTON", DLGC_BUTTON | DLGC_RADIOBUTTON, 2,
-     ClickAction::kCheck, ButtonLook::kCheckBox, false},
+    {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, 0, ClickAction::kNone, ButtonLook::kPushButton, false},
+    {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON, 0, ClickAction::kNone, ButtonLook::kPushButton, true},
+    {BS_CHECKBOX, DLGC_BUTTON, 2, ClickAction::kNone, ButtonLook::kCheckBox, false},
+    {BS_AUTOCHECKBOX, DLGC_BUTTON, 2, ClickAction::kToggle, ButtonLook::kCheckBox, false},
+    {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON, 2, ClickAction::kNone, ButtonLook::kCheckBox, false},
+    {BS_3STATE, DLGC_BUTTON, 3, ClickAction::kNone, ButtonLook::kCheckBox, false},
+    {BS_AUTO3STATE, DLGC_BUTTON, 3, ClickAction::kCycle, ButtonLook::kCheckBox, false},
+    {BS_GROUPBOX, DLGC_STATIC, 0, ClickAction::kNone, ButtonLook::kGroupBox, false},
+    {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON, 2, ClickAction::kCheck, ButtonLook::kCheckBox, false},
 };
 // The types that the table does not name.
-constexpr ButtonStyle kOtherStyle = {0, "other", DLGC_BUTTON, 0, ClickAction::kNone,
-                                     ButtonLook::kCheckBox, false};
+constexpr ButtonStyle kOtherStyle = {0, DLGC_BUTTON, 0, ClickAction::kNone, ButtonLook::kCheckBox, false};
 
 const ButtonStyle& StyleOf(HWND window) {
   UINT type = static_cast<UINT>(GetWindowLongA(window, GWL_STYLE)) & BS_TYPEMASK;

@@ -73,6 +73,7 @@
 #include <algorithm>
 #include <strings.h>
 
+#include <cassert>
 #include <cstring>
 #include <new>
 #include <string>
@@ -133,6 +134,8 @@ bool IsReadOnly(HWND window) { return (Style(window) & ES_READONLY) != 0; }
 int Length(const EditState* state) { return static_cast<int>(state->text.size()); }
 int SelectionStart(const EditState* state) { return std::min(state->anchor, state->caret); }
 int SelectionEnd(const EditState* state) { return std::max(state->anchor, state->caret); }
+// A position between two bytes of the text, or at either end.
+bool InText(const EditState* state, int position) { return position >= 0 && position <= Length(state); }
 
 DisplayFontMetrics Metrics(const EditState* state) { return FontOrSystemFont(state->font).metrics; }
 
@@ -295,6 +298,7 @@ void ScrollCaretIntoView(HWND window, EditState* state) {
 }
 
 void SetSelection(HWND window, EditState* state, int anchor, int caret) {
+  assert(InText(state, anchor) && InText(state, caret));
   state->caretAtLineEnd = -1;
   if (state->anchor == anchor && state->caret == caret) return;
   state->anchor = anchor;
@@ -308,6 +312,7 @@ void SetSelection(HWND window, EditState* state, int anchor, int caret) {
 void MoveCaret(HWND window, EditState* state, int position, bool extend, bool atLineEnd = false) {
   int caret = std::clamp(position, 0, Length(state));
   int anchor = extend ? state->anchor : caret;
+  assert(InText(state, anchor));
   int first = state->firstVisibleLine;
   int lineEnd = atLineEnd ? caret : -1;
   bool moved = caret != state->caret || anchor != state->anchor || lineEnd != state->caretAtLineEnd;
@@ -430,6 +435,7 @@ void RecordUndo(EditState* state, int start, int end, const std::string& removed
 // it was when memory runs out.
 void Splice(HWND window, EditState* state, int start, int end, const std::string& insert, std::size_t count,
             bool canUndo) {
+  assert(InText(state, start) && start <= end && InText(state, end) && count <= insert.size());
   std::string removed = canUndo ? state->text.substr(static_cast<std::size_t>(start),
                                                      static_cast<std::size_t>(end - start))
                                 : std::string();

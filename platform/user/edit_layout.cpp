@@ -2,6 +2,7 @@
 #include "platform/user/edit_layout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 
 namespace {
@@ -66,13 +67,14 @@ EditTabs TabsFor(const std::vector<int>& units, int baseX) {
 
 int EditMeasure::Width(int start, int count) const {
   if (count <= 0) return 0;
+  assert(start >= 0 && static_cast<std::size_t>(start) + static_cast<std::size_t>(count) <= text->size());
   const char* at = text->data() + start;
   const char* end = at + count;
-  if (tabs == nullptr) return CurrentDisplay().MeasureText(metrics, at, count);
+  if (tabs == nullptr) return CurrentDisplay().MeasureText(metrics, std::string_view(at, count));
   int x = 0;
   while (at < end) {
     const char* tab = std::find(at, end, '\t');
-    if (tab > at) x += CurrentDisplay().MeasureText(metrics, at, static_cast<int>(tab - at));
+    if (tab > at) x += CurrentDisplay().MeasureText(metrics, std::string_view(at, tab - at));
     if (tab == end) break;
     x = tabs->Next(x);
     at = tab + 1;

@@ -33,6 +33,7 @@
 #include <unordered_map>
 
 #include "platform/ascii.h"
+#include "platform/user/control_text.h"
 #include "platform/user/window_system.h"
 
 namespace {
@@ -79,31 +80,17 @@ bool Enabled(const MenuItem& item) {
   return Selectable(item) && !(item.flags & (MF_GRAYED | MF_DISABLED));
 }
 
-// An item's text as it shows: the label without its '&' marks (and the
-// letter after the single one, lower case, as its mnemonic), and the part
-// after a tab, which shows at the right.
+// An item's text as it shows: the label read for its mnemonic, as a
+// control's text is, and the part after a tab, which shows at the right.
 struct ItemText {
-  std::string label;
-  int underline = -1;
-  char mnemonic = 0;
+  MnemonicText label;
   std::string shortcut;
 };
 
 ItemText ReadItemText(const std::string& text) {
-  ItemText read;
   std::size_t tab = text.find('\t');
-  std::string label = text.substr(0, tab);
+  ItemText read{ReadMnemonic(std::string_view(text).substr(0, tab)), ""};
   if (tab != std::string::npos) read.shortcut = text.substr(tab + 1);
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    if (label[i] == '&' && i + 1 < label.size()) {
-      ++i;
-      if (label[i] != '&' && read.underline < 0) {
-        read.underline = static_cast<int>(read.label.size());
-        read.mnemonic = AsciiLower(label[i]);
-      }
-    }
-    read.label.push_back(label[i]);
-  }
   return read;
 }
 
@@ -124,12 +111,9 @@ struct MenuLayout {
   std::vector<RECT> items;  // in the client area
   int clientWidth = 0;
   int clientHeight = 0;
-  int shortcutLeft = 0;  // from the item's left
 };
 
-int TextWidth(const std::string& text) {
-  return CurrentDisplay().MeasureText(MenuFont().metrics, text.data(), static_cast<int>(text.size()));
-}
+int TextWidth(std::string_view text) { return CurrentDisplay().MeasureText(MenuFont().metrics, text); }
 
 MenuLayout LayoutMenu(const MenuInfo& info) {
   MenuLayout layout;
@@ -138,11 +122,10 @@ MenuLayout LayoutMenu(const MenuInfo& info) {
   for (const MenuItem& item : info.items) {
     if (item.flags & MF_SEPARATOR) continue;
     ItemText text = ReadItemText(item.text);
-    labelWidth = std::max(labelWidth, TextWidth(text.label));
+    labelWidth = std::max(labelWidth, TextWidth(text.label.text));
     shortcutWidth = std::max(shortcutWidth, TextWidth(text.shortcut));
   }
   int gap = shortcutWidth > 0 ? ScaleToDpi(kShortcutGapAt96Dpi) : 0;
-  layout.shortcutLeft = side + labelWidth + gap;
   layout.clientWidth = side + labelWidth + gap + shortcutWidth + side;
   int itemHeight = MenuFont().metrics.height + ScaleToDpi(kItemPaddingAt96Dpi);
   int separator = ScaleToDpi(kSeparatorAt96Dpi);
@@ -286,6 +269,10 @@ int OnMouse(Tracking& track, const MenuInfo& info, const MSG& msg, bool* keep) {
 // mnemonic), the others do not.
 int OnKey(Tracking& track, const MenuInfo& info, const MSG& msg) {
   WPARAM key = msg.wParam;
+  // Alt or F10 held since before (repeating, or still down from Alt+Space)
+  // closes nothing: only a new press does.
+  bool repeated = (msg.lParam & (1L << 30)) != 0;
+  if ((key == VK_MENU || key == VK_F10) && repeated) return kOpen;
   if (!track.shown) {
     // Menu mode without the menu: Down or Enter opens it again.
     if (key == VK_DOWN || key == VK_UP || key == VK_RETURN) {
@@ -333,7 +320,7 @@ int OnCharacter(Tracking& track, const MenuInfo& info, WPARAM character) {
   char letter = AsciiLower(static_cast<char>(character));
   if (track.shown) {
     for (std::size_t i = 0; i < info.items.size(); ++i) {
-      if (!Selectable(info.items[i]) || ReadItemText(info.items[i].text).mnemonic != letter) continue;
+      if (!Selectable(info.items[i]) || ReadItemText(info.items[i].text).label.key != letter) continue;
       Highlight(track, static_cast<int>(i));
       return Choose(info, static_cast<int>(i));
     }
@@ -694,8 +681,8 @@ void DescribeMenuWindow(HWND window, const RECT&, WindowPaint* paint) {
     MenuItemPaint& shown = paint->menu.items.emplace_back();
     shown.rect = tracking->layout.items[i];
     shown.separator = (item.flags & MF_SEPARATOR) != 0;
-    shown.text = text.label;
-    shown.underline = text.underline;
+    shown.text = text.label.text;
+    shown.underline = text.label.position;
     shown.shortcut = text.shortcut;
     shown.textLeft = side;
     shown.shortcutRight = side;

@@ -101,8 +101,7 @@ HWND CreateBox(HWND owner, const char* text, const char* caption, UINT type, Box
   std::vector<std::string_view> lines = SplitLines(text);
   int textWidth = 0;
   for (std::string_view line : lines)
-    textWidth = std::max(textWidth, CurrentDisplay().MeasureText(metrics, line.data(),
-                                                                 static_cast<int>(line.size())));
+    textWidth = std::max(textWidth, CurrentDisplay().MeasureText(metrics, line));
   int textHeight = static_cast<int>(lines.size()) * metrics.height;
 
   const int kMargin = ScaleToDpi(kMarginAt96Dpi);
@@ -243,6 +242,23 @@ bool ServeOneMessage(HWND box, BoxState& state) {
   return true;
 }
 
+// The owner disabled while its box is open, as a modal box has it: enabled
+// again when the guard ends, unless it was disabled already.
+class DisabledOwner {
+ public:
+  explicit DisabledOwner(HWND owner)
+      : owner_(owner), wasDisabled_(owner != nullptr && EnableWindow(owner, FALSE) != FALSE) {}
+  ~DisabledOwner() {
+    if (owner_ != nullptr && !wasDisabled_) EnableWindow(owner_, TRUE);
+  }
+  DisabledOwner(const DisabledOwner&) = delete;
+  DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+ private:
+  HWND owner_;
+  bool wasDisabled_;
+};
+
 }  // namespace
 
 bool IsMessageBox(HWND window) {
@@ -263,37 +279,38 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   HWND box = CreateBox(owner, text, caption, type, &state);
   if (box == nullptr) return 0;
 
-  bool ownerWasDisabled = false;
-  if (owner != nullptr) ownerWasDisabled = EnableWindow(owner, FALSE) != FALSE;
-  ShowWindow(box, SW_SHOW);
-
   std::size_t record = recordedCalls.size();
-  if (answering) {
-    recordedCalls.push_back({owner, text, caption, type, 0});
-    if (answerAction) answerAction(box);
-    auto serveQueue = [&] {
-      for (int served = 0; served < kMostServedBeforeAnswer && !state.done && IsWindow(box) &&
-                           ServeOneMessage(box, state);
-           ++served) {
-      }
-    };
-    serveQueue();
-    if (!state.done && IsWindow(box)) {
-      PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-      serveQueue();
-    }
-    if (!state.done) {
-      state.done = true;
-      state.result = IDOK;
-    }
-  } else {
-    while (!state.done && IsWindow(box)) {
-      if (!ServeOneMessage(box, state)) Sleep(1);
-    }
-  }
-  if (!state.done) state.result = IDOK;  // destroyed from outside
+  {
+    // The owner comes back before the box goes, so that activation can
+    // return to it.
+    DisabledOwner disabled(owner);
+    ShowWindow(box, SW_SHOW);
 
-  if (owner != nullptr && !ownerWasDisabled) EnableWindow(owner, TRUE);
+    if (answering) {
+      recordedCalls.push_back({owner, text, caption, type, 0});
+      if (answerAction) answerAction(box);
+      auto serveQueue = [&] {
+        for (int served = 0; served < kMostServedBeforeAnswer && !state.done && IsWindow(box) &&
+                             ServeOneMessage(box, state);
+             ++served) {
+        }
+      };
+      serveQueue();
+      if (!state.done && IsWindow(box)) {
+        PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        serveQueue();
+      }
+      if (!state.done) {
+        state.done = true;
+        state.result = IDOK;
+      }
+    } else {
+      while (!state.done && IsWindow(box)) {
+        if (!ServeOneMessage(box, state)) Sleep(1);
+      }
+    }
+    if (!state.done) state.result = IDOK;  // destroyed from outside
+  }
   if (IsWindow(box)) DestroyWindow(box);
   // Activation goes back to where it was before the box.
   if (GetActiveWindow() == nullptr && previousActive != nullptr && IsWindowVisible(previousActive))

@@ -44,8 +44,7 @@ struct LabelMeasure {
     return prefix ? ReadMnemonic(line) : MnemonicText{std::string(line), -1, 0};
   }
   int Width(std::string_view line) const {
-    std::string shown = Shown(line).text;
-    return CurrentDisplay().MeasureText(metrics, shown.data(), static_cast<int>(shown.size()));
+    return CurrentDisplay().MeasureText(metrics, Shown(line).text);
   }
 };
 

@@ -4,6 +4,7 @@
 // procedure. Relies on the message queue (message_queue.cpp) to drop the posted
 // messages of destroyed windows and on the display to be told what changed.
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -312,6 +313,11 @@ void SendSizeAndMove(HWND window) {
   SendMessageA(window, WM_MOVE, 0, MoveParam(info->rect, insets));
 }
 
+// The window system's own references (the focus, the active window, the
+// capture, the list of top-level windows) name live windows only: freeing a
+// window's record clears them first.
+bool IsLiveOrNull(HWND window) { return window == nullptr || FindWindowInfo(window) != nullptr; }
+
 void MoveFocusOutOf(HWND window) {
   if (focusWindow != nullptr && IsSelfOrDescendant(window, focusWindow)) SetFocus(nullptr);
 }
@@ -447,8 +453,10 @@ bool ContainsPoint(const RECT& rect, POINT point) {
 // answers the hit test with HTTRANSPARENT (a label) lets the point through to
 // what lies beneath it.
 HWND DeepestAt(HWND window, POINT screen) {
+  const WindowInfo* info = FindWindowInfo(window);
+  assert(info != nullptr);
   POINT origin = ClientOriginOnScreen(window);
-  std::vector<HWND> children = FindWindowInfo(window)->children;
+  std::vector<HWND> children = info->children;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     WindowInfo* child = FindWindowInfo(*it);
     if (child == nullptr || !(child->style & WS_VISIBLE)) continue;
@@ -464,6 +472,7 @@ HWND DeepestAt(HWND window, POINT screen) {
 }  // namespace
 
 HWND MouseInputTarget(POINT screen, POINT* client, bool followCapture, HWND shownAt) {
+  assert(std::all_of(topLevelWindows.begin(), topLevelWindows.end(), IsLiveOrNull));
   HWND target = followCapture ? captureWindow : nullptr;
   if (target == nullptr) {
     std::vector<HWND> order(topLevelWindows.rbegin(), topLevelWindows.rend());
@@ -799,7 +808,10 @@ HWND WINAPI GetParent(HWND window) {
   return (info->style & WS_POPUP) ? info->owner : nullptr;
 }
 
-HWND WINAPI GetActiveWindow(void) { return activeWindow; }
+HWND WINAPI GetActiveWindow(void) {
+  assert(IsLiveOrNull(activeWindow));
+  return activeWindow;
+}
 
 // --- focus and capture ---------------------------------------------------------
 
@@ -833,7 +845,10 @@ HWND WINAPI SetFocus(HWND window) {
   return previous;
 }
 
-HWND WINAPI GetFocus(void) { return focusWindow; }
+HWND WINAPI GetFocus(void) {
+  assert(IsLiveOrNull(focusWindow));
+  return focusWindow;
+}
 
 HWND WINAPI SetCapture(HWND window) {
   HWND previous = captureWindow;
@@ -852,7 +867,10 @@ BOOL WINAPI ReleaseCapture(void) {
   return TRUE;
 }
 
-HWND WINAPI GetCapture(void) { return captureWindow; }
+HWND WINAPI GetCapture(void) {
+  assert(IsLiveOrNull(captureWindow));
+  return captureWindow;
+}
 
 // --- window longs and text -------------------------------------------------------
 

@@ -6,11 +6,13 @@
 //   stall BYTES   answers UTF8_STRING with an incremental (INCR) transfer
 //                 that announces 50 MB, sends BYTES bytes of 'x' in its
 //                 first part and then never sends another
+//   latin1        refuses UTF8_STRING and answers STRING (Latin-1) with
+//                 "na\xEFve caf\xE9", as an older program that has no UTF-8
 //
 // It prints "owner" once it owns the selection and "request TARGET" for each
 // request it answers, and runs until it loses the selection or is ended.
 //
-// Usage: clipboard_owner refuse|image|stall BYTES
+// Usage: clipboard_owner refuse|image|stall BYTES|latin1
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -88,6 +90,12 @@ int main(int argc, char** argv) {
                       static_cast<int>(part.size()));
       XFlush(display);
       // And nothing more.
+    } else if (mode == "latin1" && request.target == XA_STRING) {
+      const char latin1[] = "na\xEFve caf\xE9";
+      XChangeProperty(display, request.requestor, property, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(latin1),
+                      static_cast<int>(sizeof latin1 - 1));
+      Answer(request, property);
     } else {
       Answer(request, None);
     }

@@ -14,6 +14,8 @@
 # - A paste while nobody owns the clipboard, while its owner refuses, offers
 #   only an image or stalls in the middle of an incremental transfer leaves
 #   the box's text as it was.
+# - A paste from an owner that refuses UTF-8 and offers only Latin-1 text
+#   (STRING) arrives as that text.
 # Without a window manager:
 # - Of two nested report boxes, the one left behind the dialog, raised, takes
 #   a click on its OK.
@@ -138,6 +140,15 @@ clipboardCases() {
     expectText "$original" "a paste from an owner that answers '$how'"
     stopOwner
   done
+
+  # An owner with Latin-1 text only: asked for UTF-8 first, then for STRING.
+  startOwner latin1
+  xdotool key ctrl+a ctrl+v
+  eventually 10 grep -q '^request STRING$' "$workdir/owner.log" ||
+    fail "a paste did not ask for STRING after UTF8_STRING was refused"
+  copyUpper
+  expectText $'na\u00efve caf\u00e9' "a paste from an owner that offers only STRING"
+  stopOwner
 
   # 4 MiB from xclip, which sends so much in parts (INCR).
   head -c 4194304 /dev/zero | tr '\0' a | xclip -selection clipboard -i

@@ -14,10 +14,13 @@
 #   three and nothing of the fourth (reference/lower-box-whole-lines.png).
 # - Ctrl+C in the report box of a timed run puts its caption, text and button
 #   on the clipboard in Windows' layout.
+# Without a window manager, or with openbox when the second argument says so;
+# openbox keeps Alt+Space for its own window menu, so there the system menu
+# is opened by the caption's icon only.
 # After a deliberate change of the look, write the new reference with
 #   menus.sh <casebench program> --update
 #
-# Usage: menus.sh <path of the casebench program> [--update]
+# Usage: menus.sh <path of the casebench program> [openbox | --update]
 set -euo pipefail
 
 program=$1
@@ -74,6 +77,7 @@ chooseFromContextMenu() {
 }
 
 startScreen 96
+[ "${2:-}" = openbox ] && startWindowManager
 startProgram
 
 # The boxes' white, away from their text; the middle of each box's client
@@ -129,17 +133,22 @@ highlightedBlue() {
   done
   fail "$1: no highlighted first item at $((menuLeft + 10)),$((menuTop + 5))"
 }
-keys alt+space
-highlightedBlue "Alt+Space"
-keys Escape
-keys Escape
-expectRunning "Esc and Esc in the system menu"
-shot
-[ "$(pixel $((menuLeft + 10)) $((menuTop + 5)))" = "$face" ] || fail "the system menu is still open"
-xdotool mousemove $((left + frame + 8)) $((top + frame + 8)) click 1
-sleep 0.3
-keys Down
-highlightedBlue "a click on the caption's icon, then Down"
+openSystemMenuByIcon() {
+  xdotool mousemove $((left + frame + 8)) $((top + frame + 8)) click 1
+  sleep 0.3
+  keys Down
+  highlightedBlue "a click on the caption's icon, then Down"
+}
+if [ "${2:-}" != openbox ]; then
+  keys alt+space
+  highlightedBlue "Alt+Space"
+  keys Escape
+  keys Escape
+  expectRunning "Esc and Esc in the system menu"
+  shot
+  [ "$(pixel $((menuLeft + 10)) $((menuTop + 5)))" = "$face" ] || fail "the system menu is still open"
+fi
+openSystemMenuByIcon
 keys Escape Escape
 expectRunning "Esc in the system menu of the icon"
 
@@ -188,8 +197,12 @@ keys Return
 sleep 0.3
 
 # --- Close from the system menu ends the program ---
-keys alt+space
-highlightedBlue "Alt+Space before Close"
+if [ "${2:-}" = openbox ]; then
+  openSystemMenuByIcon
+else
+  keys alt+space
+  highlightedBlue "Alt+Space before Close"
+fi
 keys c
 expectExit "Close from the system menu"
 echo PASS

@@ -138,6 +138,21 @@ TEST_F(ClipboardTest, WhatNeedsTheClipboardOpenFailsWithoutIt) {
   CloseClipboard();
 }
 
+TEST_F(ClipboardTest, ACopyThatCannotOpenTheClipboardKeepsNoBlock) {
+  HWND box = CreateWindowExA(0, "EDIT", "text", WS_POPUP, 0, 0, 200, 20, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  HWND holder = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(OpenClipboard(holder));
+  int before = testing_hooks::OpenGlobalBlocks();
+  SendMessageA(box, EM_SETSEL, 0, -1);
+  SendMessageA(box, WM_COPY, 0, 0);
+  EXPECT_EQ(testing_hooks::OpenGlobalBlocks(), before);
+  CloseClipboard();
+  DestroyWindow(holder);
+  DestroyWindow(box);
+}
+
 TEST_F(ClipboardTest, ATextBoxCopiesToAndPastesFromTheDesktop) {
   HWND box = CreateWindowExA(0, "EDIT", "\xC9t\xE9\r\nnext", WS_POPUP | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 200,
                              100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -52,6 +52,7 @@ TEST(ControlTextTest, LinesBreakAtCarriageReturnLineFeedAndAtALoneLineFeed) {
       {"one", {"one"}},
       {"one\r\ntwo", {"one", "two"}},
       {"one\ntwo\n", {"one", "two", ""}},
+      {"\none", {"", "one"}},
       {"\r\n\r\n", {"", "", ""}},
       // A lone CR stays in its line, also just before a break.
       {"a\rb\r\r\nc", {"a\rb\r", "c"}},

@@ -467,6 +467,18 @@ TEST_F(DialogManagerTest, AltMnemonicClicksTheButtonWhoseTextHasTheLetter) {
   });
 }
 
+TEST_F(DialogManagerTest, AltMnemonicOfACheckBoxClicksIt) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  SetWindowTextA(check, "100,000 &times");
+  SetFocus(button);
+  PostKey(button, WM_SYSCHAR, 't');
+  PumpDialog(dialog);
+  EXPECT_EQ(GetFocus(), check);
+  EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 TEST_F(DialogManagerTest, MnemonicOfALabelFocusesTheNextTabStopAndDisabledButtonsHaveNone) {
   // As Wine showed.
   ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
@@ -585,6 +597,27 @@ TEST_F(DialogManagerTest, TabAndShiftTabVisitOnlyTabStopsInCreationOrder) {
     bool shift;
     HWND expected;
   } const steps[] = {{false, exitButton}, {false, button}, {true, exitButton}, {true, check}};
+  for (const Step& step : steps) {
+    HoldKey(VK_SHIFT, step.shift);
+    PostKey(GetFocus(), WM_KEYDOWN, VK_TAB);
+    PumpDialog(dialog);
+    HoldKey(VK_SHIFT, false);
+    EXPECT_EQ(GetFocus(), step.expected);
+  }
+}
+
+TEST_F(DialogManagerTest, TabAndShiftTabPassOverADisabledTabStop) {
+  ASSERT_NE(CreateDialogFrom(kMainStyle), nullptr);
+  Populate();
+  ShowAndSettle();
+  EnableWindow(check, FALSE);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, button, FALSE), exitButton);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, exitButton, TRUE), button);
+  SetFocus(button);
+  struct Step {
+    bool shift;
+    HWND expected;
+  } const steps[] = {{false, exitButton}, {true, button}, {true, exitButton}};
   for (const Step& step : steps) {
     HoldKey(VK_SHIFT, step.shift);
     PostKey(GetFocus(), WM_KEYDOWN, VK_TAB);

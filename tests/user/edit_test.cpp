@@ -545,6 +545,12 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
   SendMessageA(multi, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
   EXPECT_EQ(SelectionOf(multi), std::make_pair(0, 6));
   EXPECT_EQ(GetCapture(), nullptr);
+  // The focus leaving in the middle of a drag ends it and gives the mouse
+  // back.
+  SendMessageA(multi, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  ASSERT_EQ(GetCapture(), multi);
+  SetFocus(single);
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 // A click puts the caret at the nearer of the two positions around it, and
@@ -600,26 +606,78 @@ TEST_F(EditTest, DialogCodeAsksForCharactersArrowsAndForMultilineAllKeys) {
             DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS);
 }
 
-// A parent that destroys the box on its first change.
-LRESULT CALLBACK DestroyOnChangeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && HIWORD(wParam) == EN_UPDATE) {
+// A parent that destroys the box when the box sends it `destroyOn`.
+WORD destroyOn = 0;
+LRESULT CALLBACK DestroyOnNotificationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && destroyOn != 0 && HIWORD(wParam) == destroyOn && lParam != 0) {
     DestroyWindow(reinterpret_cast<HWND>(lParam));
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Whatever the box was doing when its parent destroyed it, it touches
+// nothing of its own afterwards (which the sanitizer build would report).
 TEST_F(EditTest, ParentMayDestroyTheBoxInAnswerToANotification) {
-  HWND host = CreateWindowExA(0, TestWindowClass("EditDestroyingParent", DestroyOnChangeProc), "",
-                              WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(host, nullptr);
-  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | kTextBoxStyle, 0, 0, 100, 50, host,
-                              reinterpret_cast<HMENU>(9), GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(edit, nullptr);
-  Type(edit, "x");
-  EXPECT_FALSE(IsWindow(edit));
-  DestroyWindow(host);
+  struct Case {
+    const char* name;
+    WORD destroyOn;
+    void (*act)(HWND edit, HWND other);
+    DWORD style = kTextBoxStyle;
+  } const cases[] = {
+      {"EN_UPDATE of a typed key", EN_UPDATE, [](HWND edit, HWND) { Type(edit, "x"); }},
+      {"EN_CHANGE of a typed key", EN_CHANGE, [](HWND edit, HWND) { Type(edit, "x"); }},
+      {"EN_MAXTEXT of a key past the limit", EN_MAXTEXT,
+       [](HWND edit, HWND) {
+         SendMessageA(edit, EM_LIMITTEXT, 1, 0);
+         Type(edit, "xy");
+       }},
+      {"EN_UPDATE of an undo", EN_UPDATE,
+       [](HWND edit, HWND) { SendMessageA(edit, EM_UNDO, 0, 0); }},
+      {"EN_CHANGE of an undo", EN_CHANGE,
+       [](HWND edit, HWND) { SendMessageA(edit, EM_UNDO, 0, 0); }},
+      {"EN_CHANGE of a cut", EN_CHANGE,
+       [](HWND edit, HWND) {
+         SendMessageA(edit, EM_SETSEL, 0, -1);
+         SendMessageA(edit, WM_CUT, 0, 0);
+       }},
+      {"EN_CHANGE of a paste", EN_CHANGE,
+       [](HWND edit, HWND) {
+         SendMessageA(edit, EM_SETSEL, 0, -1);
+         SendMessageA(edit, WM_COPY, 0, 0);
+         SendMessageA(edit, WM_PASTE, 0, 0);
+       }},
+      // A multiline box tells of no text set anew, as Windows documents it.
+      {"EN_CHANGE of new text", EN_CHANGE, [](HWND edit, HWND) { SetWindowTextA(edit, "new"); },
+       ES_AUTOHSCROLL},
+      {"EN_SETFOCUS of a click", EN_SETFOCUS,
+       [](HWND edit, HWND) { SendMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4)); }},
+      {"EN_KILLFOCUS", EN_KILLFOCUS,
+       [](HWND edit, HWND other) {
+         SetFocus(edit);
+         SetFocus(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    destroyOn = 0;
+    HWND host = CreateWindowExA(0, TestWindowClass("EditDestroyingParent", DestroyOnNotificationProc),
+                                "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(host, nullptr);
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | c.style, 0, 0, 100, 50, host,
+                                reinterpret_cast<HMENU>(9), GetModuleHandleA(nullptr), nullptr);
+    HWND other = CreateWindowExA(0, "BUTTON", "other", WS_CHILD | WS_VISIBLE, 0, 60, 50, 20, host,
+                                 reinterpret_cast<HMENU>(10), GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    // Something to undo, cut and copy.
+    Type(edit, "ab");
+    destroyOn = c.destroyOn;
+    c.act(edit, other);
+    EXPECT_FALSE(IsWindow(edit));
+    destroyOn = 0;
+    DestroyWindow(host);
+  }
 }
 
 // --- inside a dialog ---------------------------------------------------------
@@ -733,6 +791,16 @@ TEST_F(EditInDialogTest, TabMovesOnWithoutTypingATab) {
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].wParam, 0u);
   EXPECT_EQ(moves[0].lParam, 0);
+}
+
+TEST_F(EditInDialogTest, ShiftTabMovesBack) {
+  HWND box = FocusedBox(kTextBoxStyle);
+  {
+    Modifiers held(box, true, false);
+    Press(box, VK_TAB);
+  }
+  EXPECT_EQ(TextOf(box), "x");
+  EXPECT_EQ(GetFocus(), next);
 }
 
 TEST_F(EditInDialogTest, EscapeInAMultilineBoxClosesTheDialog) {

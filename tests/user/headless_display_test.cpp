@@ -34,7 +34,7 @@ TEST(HeadlessDisplayTest, FontMetricsScaleFromMsSansSerifEight) {
     EXPECT_EQ(metrics.averageWidth, c.width) << c.points;
     EXPECT_EQ(metrics.height, c.height) << c.points;
   }
-  EXPECT_EQ(kHeadlessDisplay.MeasureText(DisplayFontMetrics{6, 13}, "Result", 6), 36);
+  EXPECT_EQ(kHeadlessDisplay.MeasureText(DisplayFontMetrics{6, 13}, "Result"), 36);
   EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
 }
 

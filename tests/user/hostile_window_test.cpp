@@ -153,6 +153,23 @@ TEST_F(HostileWindowTest, ControlThatDestroysItsDialogDuringTheMnemonicSearch) {
   ExpectDestroyedOnce({hostile});
 }
 
+TEST_F(HostileWindowTest, ControlThatDestroysItselfDuringTheMnemonicSearch) {
+  HWND dialog = MakeDialog();
+  ASSERT_NE(dialog, nullptr);
+  HWND hostile = MakeChild(dialog, HostileClassName(), "&b", 1);
+  HWND button = MakeChild(dialog, "BUTTON", "&b", 2, BS_PUSHBUTTON);
+  Traps()[hostile] = {WM_GETDLGCODE, hostile};
+  MSG msg{};
+  msg.hwnd = dialog;
+  msg.message = WM_SYSCHAR;
+  msg.wParam = 'b';
+  IsDialogMessageA(dialog, &msg);
+  // The search passes over the control that went and finds the button.
+  EXPECT_TRUE(IsWindow(dialog));
+  EXPECT_EQ(GetFocus(), button);
+  ExpectDestroyedOnce({hostile});
+}
+
 TEST_F(HostileWindowTest, FocusedControlThatDestroysItsDialogWhenTheDefaultButtonChanges) {
   HWND dialog = MakeDialog();
   ASSERT_NE(dialog, nullptr);

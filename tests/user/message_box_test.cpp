@@ -269,14 +269,21 @@ HWND ownerWindow = nullptr;
 bool ownerEnabledWhileOpen = true;
 void NoteOwnerState(HWND) { ownerEnabledWhileOpen = IsWindowEnabled(ownerWindow) != FALSE; }
 
+// The box gives its owner back as it found it: enabled again, or still
+// disabled when it was disabled before the box.
 TEST_F(MessageBoxTest, AnOwnerIsDisabledWhileTheBoxIsOpen) {
-  HWND button;
-  ownerWindow = MakeOtherDialog(&button);
-  testing_hooks::AnswerMessageBoxes(NoteOwnerState);
-  EXPECT_EQ(MessageBoxA(ownerWindow, "owned", "Information", MB_OK), IDOK);
-  EXPECT_FALSE(ownerEnabledWhileOpen);
-  EXPECT_TRUE(IsWindowEnabled(ownerWindow));
-  DestroyWindow(ownerWindow);
+  for (bool enabledBefore : {true, false}) {
+    SCOPED_TRACE(enabledBefore ? "enabled before" : "disabled before");
+    HWND button;
+    ownerWindow = MakeOtherDialog(&button);
+    EnableWindow(ownerWindow, enabledBefore ? TRUE : FALSE);
+    ownerEnabledWhileOpen = true;
+    testing_hooks::AnswerMessageBoxes(NoteOwnerState);
+    EXPECT_EQ(MessageBoxA(ownerWindow, "owned", "Information", MB_OK), IDOK);
+    EXPECT_FALSE(ownerEnabledWhileOpen);
+    EXPECT_EQ(IsWindowEnabled(ownerWindow) != FALSE, enabledBefore);
+    DestroyWindow(ownerWindow);
+  }
 }
 
 // A dialog whose default id names its own multiline box: Enter in the box

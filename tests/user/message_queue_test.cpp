@@ -72,6 +72,21 @@ TEST_F(MessageQueueTest, QuitComesAfterThePostedMessagesAndOnlyOnce) {
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+// A loop that only looks (PM_NOREMOVE, as the caption-drag loop looks for
+// a newer mouse move) leaves the quit for the loop that takes it.
+TEST_F(MessageQueueTest, QuitSeenWithoutRemovingItStaysUntilItIsRemoved) {
+  PostQuitMessage(4);
+  MSG msg;
+  for (int look = 0; look < 2; ++look) {
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  }
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 4u);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
 struct Translation {
   const char* name;
   UINT keyMessage;

@@ -146,6 +146,27 @@ Answer Convert(Window window, Atom target, std::string* text) {
   return whole ? Answer::kText : Answer::kFailed;
 }
 
+// The window that a read asks the owner to answer on: made for the one read
+// and destroyed when it ends, however it ends.
+class ReadWindow {
+ public:
+  ReadWindow()
+      : window_(XCreateSimpleWindow(fl_display, RootWindow(fl_display, fl_screen), 0, 0, 1, 1, 0,
+                                    0, 0)) {
+    XSelectInput(fl_display, window_, PropertyChangeMask);
+  }
+  ~ReadWindow() {
+    XDestroyWindow(fl_display, window_);
+    XFlush(fl_display);
+  }
+  ReadWindow(const ReadWindow&) = delete;
+  ReadWindow& operator=(const ReadWindow&) = delete;
+  Window get() const { return window_; }
+
+ private:
+  Window window_;
+};
+
 // Latin-1 (the ICCCM's STRING) as UTF-8.
 std::string Utf8OfLatin1(const std::string& latin1) {
   std::string out;
@@ -170,18 +191,14 @@ bool FltkGetClipboardText(std::string& utf8) {
     return true;
   }
   ownWindow = None;
-  Window window =
-      XCreateSimpleWindow(fl_display, RootWindow(fl_display, fl_screen), 0, 0, 1, 1, 0, 0, 0);
-  XSelectInput(fl_display, window, PropertyChangeMask);
+  ReadWindow window;
   std::string text;
   // Text as UTF-8, or else as Latin-1 from an owner that has only that.
-  Answer answer = Convert(window, AtomOf("UTF8_STRING"), &text);
+  Answer answer = Convert(window.get(), AtomOf("UTF8_STRING"), &text);
   if (answer == Answer::kRefused) {
-    answer = Convert(window, XA_STRING, &text);
+    answer = Convert(window.get(), XA_STRING, &text);
     if (answer == Answer::kText) text = Utf8OfLatin1(text);
   }
-  XDestroyWindow(fl_display, window);
-  XFlush(fl_display);
   if (answer != Answer::kText) return false;
   utf8 = std::move(text);
   return true;

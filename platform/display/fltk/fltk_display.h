@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/display/display.h"
 
@@ -49,14 +50,14 @@ FlFont FlFontOf(const PaintFont& font);
 FlFont CaptionFont();
 void UseFont(const FlFont& font);
 // Width in pixels of code page text.
-int TextWidth(const FlFont& font, const char* bytes, int length);
+int TextWidth(const FlFont& font, std::string_view bytes);
 
 // The display's answers about the screen and its fonts.
 RECT ScreenRect();
 RECT WorkArea();
 int ScreenDpi();
 DisplayFontMetrics MeasureFont(const char* face, int pointSize);
-int MeasureText(const DisplayFontMetrics& metrics, const char* text, int length);
+int MeasureText(const DisplayFontMetrics& metrics, std::string_view text);
 
 // --- drawing primitives (fltk_draw.cpp) -----------------------------------------
 
@@ -65,6 +66,15 @@ void RaisedEdge(const Area& area);
 void ButtonEdge(const Area& area);
 void SunkenEdge(const Area& area);
 void FocusRect(const Area& area);
+// Drawing clipped to an area for as long as the guard lives (FLTK's clip
+// stack, pushed and popped in pairs).
+class ScopedClip {
+ public:
+  explicit ScopedClip(const Area& area) { fl_push_clip(area.x, area.y, area.w, area.h); }
+  ~ScopedClip() { fl_pop_clip(); }
+  ScopedClip(const ScopedClip&) = delete;
+  ScopedClip& operator=(const ScopedClip&) = delete;
+};
 // The track of a scroll bar: highlight and face in a checkerboard.
 void CheckeredTrack(const Area& area);
 

@@ -188,10 +188,10 @@ FlFont CaptionFont() {
 
 void UseFont(const FlFont& font) { fl_font(font.face, font.size); }
 
-int TextWidth(const FlFont& font, const char* bytes, int length) {
-  if (length <= 0) return 0;
+int TextWidth(const FlFont& font, std::string_view bytes) {
+  if (bytes.empty()) return 0;
   UseFont(font);
-  std::string utf8 = CodePageToUtf8(bytes, static_cast<std::size_t>(length));
+  std::string utf8 = CodePageToUtf8(bytes);
   return static_cast<int>(fl_width(utf8.data(), static_cast<int>(utf8.size())) + 0.5);
 }
 
@@ -225,8 +225,8 @@ DisplayFontMetrics MeasureFont(const char* face, int pointSize) {
   return metrics;
 }
 
-int MeasureText(const DisplayFontMetrics& metrics, const char* text, int length) {
-  return TextWidth(FlFontOfMetrics(metrics), text, length);
+int MeasureText(const DisplayFontMetrics& metrics, std::string_view text) {
+  return TextWidth(FlFontOfMetrics(metrics), text);
 }
 
 }  // namespace fltk_display

@@ -287,7 +287,7 @@ void HandleKey(int event) {
   int textLength = Fl::event_length();
   if (text != nullptr && textLength > 0) {
     std::size_t decodedLength = 0;
-    char32_t decoded = NextUtf8(text, static_cast<std::size_t>(textLength), &decodedLength);
+    char32_t decoded = NextUtf8(std::string_view(text, static_cast<std::size_t>(textLength)), &decodedLength);
     if (decodedLength == static_cast<std::size_t>(textLength) && decoded >= 0x20 && decoded != 0x7F)
       typed = decoded;
   }

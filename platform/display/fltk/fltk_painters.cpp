@@ -45,9 +45,8 @@ void DrawCaption(const CaptionPaint& paint, int x, int y) {
   PreparedText text = Prepare(paint.text, -1);
   Area room = AreaOf(paint.textArea, x, y);
   fl_color(paint.active ? kHighlight : kFace);
-  fl_push_clip(room.x, room.y, room.w, room.h);
+  ScopedClip clip(room);
   DrawPrepared(text, room.x, bar.y + (bar.h - fl_height()) / 2);
-  fl_pop_clip();
 }
 
 void DrawNonClient(const NonClientPaint& paint, const Area& outer) {
@@ -89,9 +88,10 @@ void DrawPushButton(const WindowPaint& paint, const Area& box) {
   int shift = button.pushed ? 1 : 0;
   int textX = x + (w - PreparedWidth(text)) / 2 + shift;
   int textY = y + (h - fl_height()) / 2 + shift;
-  fl_push_clip(x + 2, y + 2, std::max(w - 4, 0), std::max(h - 4, 0));
-  DrawPreparedState(text, textX, textY, button.enabled);
-  fl_pop_clip();
+  {
+    ScopedClip clip(Area{x + 2, y + 2, std::max(w - 4, 0), std::max(h - 4, 0)});
+    DrawPreparedState(text, textX, textY, button.enabled);
+  }
   if (button.focused) FocusRect(Area{x + 3, y + 3, w - 6, h - 6});
 }
 
@@ -118,9 +118,10 @@ void DrawCheckBox(const WindowPaint& paint, const Area& box) {
   int textX = button.textLeft ? box.x : box.x + size + 4;
   int textY = box.y + (box.h - fl_height()) / 2;
   int room = box.w - size - 4;
-  fl_push_clip(button.textLeft ? box.x : textX, box.y, std::max(room, 0), box.h);
-  DrawPreparedState(text, textX, textY, button.enabled);
-  fl_pop_clip();
+  {
+    ScopedClip clip(Area{button.textLeft ? box.x : textX, box.y, std::max(room, 0), box.h});
+    DrawPreparedState(text, textX, textY, button.enabled);
+  }
   if (button.focused)
     FocusRect(Area{textX - 1, textY - 1, std::min(textWidth, room) + 2, fl_height() + 2});
 }
@@ -159,7 +160,7 @@ void DrawEdit(const WindowPaint& paint, const Area& client) {
   fl_color(edit.editable ? kWindowBack : kFace);
   fl_rectf(client.x, client.y, client.w, client.h);
   UseFont(FlFontOf(paint.font));
-  fl_push_clip(client.x, client.y, client.w, client.h);
+  ScopedClip clip(client);
   int baselineOffset = fl_height() - fl_descent();
   for (std::size_t row = 0; row < edit.lines.size(); ++row) {
     int top = client.y + edit.top + static_cast<int>(row) * edit.lineHeight;
@@ -184,7 +185,6 @@ void DrawEdit(const WindowPaint& paint, const Area& client) {
     fl_color(kText);
     fl_yxline(client.x + edit.caretX, top, top + edit.lineHeight - 1);
   }
-  fl_pop_clip();
 }
 
 void DrawMessageBoxIcon(const WindowPaint& paint, const Area& client) {
@@ -287,17 +287,15 @@ void DrawClient(const WindowPaint& paint, const Area& client) {
 
 void DrawWindow(const WindowPaint& paint, const Area& outer) {
   if (outer.w <= 0 || outer.h <= 0) return;
-  fl_push_clip(outer.x, outer.y, outer.w, outer.h);
+  ScopedClip window(outer);
   DrawNonClient(paint.nonClient, outer);
   Area client = AreaOf(paint.client, outer.x, outer.y);
-  fl_push_clip(client.x, client.y, client.w, client.h);
+  ScopedClip clientArea(client);
   DrawClient(paint, client);
   for (const WindowPaint& child : paint.children) {
     Area area = AreaOf(child.rect, client.x, client.y);
     if (fl_not_clipped(area.x, area.y, area.w, area.h)) DrawWindow(child, area);
   }
-  fl_pop_clip();
-  fl_pop_clip();
 }
 
 }  // namespace

@@ -504,8 +504,8 @@ int FltkDpi() { return ScreenDpi(); }
 DisplayFontMetrics FltkMeasureFont(const char* face, int pointSize) {
   return MeasureFont(face, pointSize);
 }
-int FltkMeasureText(const DisplayFontMetrics& metrics, const char* text, int length) {
-  return MeasureText(metrics, text, length);
+int FltkMeasureText(const DisplayFontMetrics& metrics, std::string_view text) {
+  return MeasureText(metrics, text);
 }
 
 }  // namespace
