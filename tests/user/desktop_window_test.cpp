@@ -222,7 +222,8 @@ TEST_F(DesktopWindowTest, MetricsAndDialogFontFollowTheDpi) {
     int index;
     int pixels;
   } const cases[] = {{SM_CYCAPTION, 37}, {SM_CXVSCROLL, 34}, {SM_CXSIZE, 36},
-                     {SM_CXSMICON, 32},  {SM_CXDLGFRAME, 3}, {SM_CXEDGE, 2}};
+                     {SM_CXSMICON, 32},  {SM_CXDLGFRAME, 3}, {SM_CXEDGE, 2},
+                     {SM_CXBORDER, 1},   {SM_CXFRAME, 4}};
   for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.pixels) << c.index;
   // Fonts made at 192 dpi measure as those of twice the points at 96 dpi
   // (the headless display's rule): the system font of 10 points as 20.

@@ -97,6 +97,29 @@ TEST_F(MouseInputTest, AThirdPressIsAPressAgainAndTheTextBoxPlacesTheCaret) {
   EXPECT_EQ(PressesOf("box"), (Presses{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
 }
 
+// A press goes to the visible window whose rectangle holds the point, its
+// top and left edges in and its bottom and right edges out; a hidden child
+// above another one takes nothing.
+TEST_F(MouseInputTest, APressGoesToTheVisibleWindowUnderIt) {
+  HWND cover = CreateWindowExA(0, RecordingClassName(), "cover", WS_CHILD, 0, 0, 400, 300, top,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  NameWindow(cover, "cover");
+  struct Case {
+    POINT at;
+    const char* who;
+  } const cases[] = {{{300, 100}, "plain"}, {{299, 199}, "box"}, {{100, 100}, "box"},
+                     {{499, 199}, "plain"}, {{150, 150}, "box"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+    Sleep(GetDoubleClickTime() + 10);
+    MessageLog().clear();
+    Click(c.at);
+    EXPECT_EQ(PressesOf(c.who), Presses{WM_LBUTTONDOWN});
+    EXPECT_EQ(PressesOf("cover"), Presses{});
+  }
+  DestroyWindow(cover);
+}
+
 TEST_F(MouseInputTest, OnlyAClassThatAsksForThemGetsDoubleClicks) {
   Click({330, 110});
   Click({330, 110});

@@ -179,6 +179,25 @@ TEST_F(WindowTest, WindowLongsHoldIdStyleParentAndUserData) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
 }
 
+// Window memory holds each LONG in its own four bytes: writing one leaves
+// its neighbour alone, and an index past the memory writes nothing.
+TEST_F(WindowTest, ExtraBytesHoldLongsSideBySide) {
+  HWND window = CreateWindowExA(0, TestWindowClass("ExtraBytes", DefWindowProcA, nullptr, 8), "",
+                                WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  made.push_back(window);
+  EXPECT_EQ(SetWindowLongA(window, 0, 1), 0);
+  EXPECT_EQ(SetWindowLongA(window, 4, 2), 0);
+  EXPECT_EQ(SetWindowLongA(window, 0, -3), 1);
+  EXPECT_EQ(GetWindowLongA(window, 0), -3);
+  EXPECT_EQ(GetWindowLongA(window, 4), 2);
+  SetLastError(0);
+  EXPECT_EQ(SetWindowLongA(window, 6, 7), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+  EXPECT_EQ(GetWindowLongA(window, 4), 2);
+}
+
 TEST_F(WindowTest, ShowWindowReportsThePreviousVisibility) {
   HWND top = MakeTop("top");
   HWND child = MakeChild(top, "child", 1);
@@ -189,6 +208,19 @@ TEST_F(WindowTest, ShowWindowReportsThePreviousVisibility) {
   EXPECT_TRUE(ShowWindow(top, SW_SHOW));
   EXPECT_TRUE(ShowWindow(top, SW_HIDE));
   EXPECT_FALSE(ShowWindow(top, SW_HIDE));
+}
+
+// Hiding a window takes the focus only from itself and what lies inside it.
+TEST_F(WindowTest, HidingAWindowLeavesTheFocusElsewhereWhereItIs) {
+  HWND top = MakeTop("top", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  HWND focused = MakeChild(top, "focused", 1);
+  HWND other = MakeChild(top, "other", 2);
+  SetFocus(focused);
+  ASSERT_EQ(GetFocus(), focused);
+  ShowWindow(other, SW_HIDE);
+  EXPECT_EQ(GetFocus(), focused);
+  ShowWindow(focused, SW_HIDE);
+  EXPECT_NE(GetFocus(), focused);
 }
 
 TEST_F(WindowTest, EnableWindowReportsWhetherItWasDisabledAndDropsTheFocus) {
