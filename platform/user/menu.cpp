@@ -712,10 +712,11 @@ void DescribeMenuItems(HWND window, std::vector<AccessibleItem>* items) {
       described.states = kEnabled | kVisible | (shown ? kShowing : 0u);
       continue;
     }
-    described.name = text.label;
+    described.name = text.label.text;
     described.shortcut = text.shortcut;
-    described.mnemonic =
-        text.underline >= 0 ? text.label[static_cast<std::size_t>(text.underline)] : 0;
+    described.mnemonic = text.label.position >= 0
+                             ? text.label.text[static_cast<std::size_t>(text.label.position)]
+                             : 0;
     described.states = kVisible | (shown ? kShowing : 0u) | kFocusable;
     if (Enabled(item)) described.states |= kEnabled;
     if (item.flags & MF_DEFAULT) described.states |= kDefault;

@@ -90,7 +90,7 @@ TextView ViewOf(const std::string& bytes) {
       view.utf8.push_back('\n');
       ++i;
     } else {
-      view.utf8 += CodePageToUtf8(&bytes[i], 1);
+      view.utf8 += CodePageToUtf8(std::string_view(&bytes[i], 1));
     }
   }
   view.byteOf.push_back(static_cast<int>(bytes.size()));
@@ -490,7 +490,7 @@ const gchar* GetKeyBinding(AtkAction* action, gint index) {
   if (description.mnemonic == 0 && description.shortcut.empty()) return nullptr;
   actionBuffer.clear();
   if (description.mnemonic != 0) {
-    std::string key = CodePageToUtf8(&description.mnemonic, 1);
+    std::string key = CodePageToUtf8(std::string_view(&description.mnemonic, 1));
     gchar* lower = g_utf8_strdown(key.c_str(), -1);
     gchar* upper = g_utf8_strup(key.c_str(), -1);
     actionBuffer = lower;
