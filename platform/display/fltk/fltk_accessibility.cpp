@@ -393,7 +393,10 @@ POINT OriginFor(gpointer object, AtkCoordType coordinates) {
   if (coordinates == ATK_XY_WINDOW) {
     GetWindowRect(TopLevelOf(window), &rect);
   } else if (coordinates == ATK_XY_PARENT) {
-    HWND parent = reinterpret_cast<Accessible*>(object)->item >= 0 ? window : GetParent(window);
+    // A top-level window's parent is the application, whose origin is the
+    // screen's (GetParent names a popup's owner).
+    bool item = reinterpret_cast<Accessible*>(object)->item >= 0;
+    HWND parent = item ? window : TopLevelOf(window) == window ? nullptr : GetParent(window);
     if (parent != nullptr) GetWindowRect(parent, &rect);
   }
   return POINT{rect.left, rect.top};
