@@ -134,7 +134,6 @@ struct AccessibleClass {
 struct Entry {
   Accessible* object;
   AccessibleDescription last;
-  bool described;
 };
 std::map<HWND, Entry> entries;
 // The menus' items that have objects, by menu window and index.
@@ -256,7 +255,7 @@ AtkObject* ObjectOf(HWND window) {
   object->item = -1;
   AtkObject* atk = ATK_OBJECT(object);
   atk->role = AtkRoleOf(description.role);
-  entries[window] = Entry{object, description, true};
+  entries[window] = Entry{object, description};
   HWND parent = GetParent(window);
   if (parent != nullptr && TopLevelOf(window) != window)
     atk_object_set_parent(atk, ObjectOf(parent));
@@ -277,7 +276,7 @@ AtkObject* ItemObjectOf(HWND menu, int index) {
   object->item = index;
   AtkObject* atk = ATK_OBJECT(object);
   atk->role = AtkRoleOf(description.role);
-  itemEntries[{menu, index}] = Entry{object, description, true};
+  itemEntries[{menu, index}] = Entry{object, description};
   atk_object_set_parent(atk, parent);
   return atk;
 }
@@ -1037,10 +1036,6 @@ void SendChanges() {
     AtkObject* object = ATK_OBJECT(entry.object);
     AccessibleDescription before = entry.last;
     entry.last = now;
-    if (!entry.described) {
-      entry.described = true;
-      continue;
-    }
     if (before.role != now.role) object->role = AtkRoleOf(now.role);
     if (before.name != now.name) g_object_notify(G_OBJECT(object), "accessible-name");
     if (before.description != now.description)
