@@ -475,7 +475,8 @@ gboolean DoAction(AtkAction* action, gint index) {
 
 const gchar* GetActionName(AtkAction*, gint index) { return index == 0 ? "click" : nullptr; }
 
-thread_local std::string actionBuffer;
+// The key binding handed out, kept until the next is asked for.
+std::string actionBuffer;
 
 const gchar* GetActionWords(AtkAction* action, gint index) {
   AccessibleDescription description;
