@@ -135,8 +135,9 @@ int Length(const EditState* state) { return static_cast<int>(state->text.size())
 int SelectionStart(const EditState* state) { return std::min(state->anchor, state->caret); }
 int SelectionEnd(const EditState* state) { return std::max(state->anchor, state->caret); }
 // A position between two bytes of the text, or at either end.
-// Read only by asserts, which a release build leaves out.
-[[maybe_unused]] bool InText(const EditState* state, int position) { return position >= 0 && position <= Length(state); }
+[[maybe_unused]] bool InText(const EditState* state, int position) {
+  return position >= 0 && position <= Length(state);
+}
 
 DisplayFontMetrics Metrics(const EditState* state) { return FontOrSystemFont(state->font).metrics; }
 

@@ -316,8 +316,9 @@ void SendSizeAndMove(HWND window) {
 // The window system's own references (the focus, the active window, the
 // capture, the list of top-level windows) name live windows only: freeing a
 // window's record clears them first.
-// Read only by asserts, which a release build leaves out.
-[[maybe_unused]] bool IsLiveOrNull(HWND window) { return window == nullptr || FindWindowInfo(window) != nullptr; }
+[[maybe_unused]] bool IsLiveOrNull(HWND window) {
+  return window == nullptr || FindWindowInfo(window) != nullptr;
+}
 
 void MoveFocusOutOf(HWND window) {
   if (focusWindow != nullptr && IsSelfOrDescendant(window, focusWindow)) SetFocus(nullptr);

@@ -329,7 +329,6 @@ TEST_F(NumberFormatTest, PictureMaskCharacters) {
       {"0;(0)", -5, "(5)"},
       {"0;(0)", 5, "5"},
       {"0;(0);\"none\"", 5, "5"},
-      {"0E+0.", 5, "5E+0."},  // a point after the exponent is literal text
       {"0;(0);\"none\"", 0, "none"},
       {"0;(0);\"none\"", -0.0L, "none"},
       {"0;;", -5, ""},

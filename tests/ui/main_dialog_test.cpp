@@ -164,7 +164,8 @@ TEST_F(MainDialog, DefinitionCaptionControlsAndTabOrder) {
     ASSERT_NE(control, nullptr) << c.id;
     EXPECT_EQ(TextOf(control), c.text) << c.id;
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c.style) << c.id;
-    EXPECT_EQ((GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, c.clientEdge)
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE)),
+              c.clientEdge ? static_cast<DWORD>(WS_EX_CLIENTEDGE) : 0u)
         << c.id;
     // Positions relative to the first button, sizes from the whole
     // rectangle's conversion.

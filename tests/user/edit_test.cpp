@@ -545,8 +545,11 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragsASelection) {
   SendMessageA(multi, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
   EXPECT_EQ(SelectionOf(multi), std::make_pair(0, 6));
   EXPECT_EQ(GetCapture(), nullptr);
-  // The focus leaving in the middle of a drag ends it and gives the mouse
-  // back.
+}
+
+// The focus leaving in the middle of a drag ends it and gives the mouse back.
+TEST_F(EditTest, FocusLeavingEndsADrag) {
+  SetWindowTextA(multi, "alpha beta");
   SendMessageA(multi, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
   ASSERT_EQ(GetCapture(), multi);
   SetFocus(single);

@@ -270,8 +270,13 @@ TEST_F(WindowPaintTest, LabelBreaksItsLinesToItsWidth) {
     LabelPaint paint = Paint(label).label;
     std::vector<std::string> lines;
     for (const LabelLine& line : paint.lines) {
-      std::string text = line.text;
-      if (line.underline >= 0) text.insert(line.underline + 1, "]").insert(line.underline, "[");
+      std::string text;
+      for (std::size_t i = 0; i < line.text.size(); ++i) {
+        bool underlined = static_cast<int>(i) == line.underline;
+        if (underlined) text += '[';
+        text += line.text[i];
+        if (underlined) text += ']';
+      }
       lines.push_back(std::to_string(line.x) + ":" + text);
     }
     EXPECT_EQ(lines, c.lines);

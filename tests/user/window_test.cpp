@@ -120,6 +120,25 @@ TEST_F(WindowTest, DestroyingAChildNotifiesTheParentAndLeavesTheSiblings) {
   EXPECT_EQ(GetDlgItem(top, 2), b);
 }
 
+// The focus of a destroyed child goes to its parent; the capture goes only
+// with the window that holds it.
+TEST_F(WindowTest, DestroyingAChildHandsItsFocusToTheParentAndKeepsAnotherCapture) {
+  HWND top = MakeTop("top", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  HWND a = MakeChild(top, "a", 1);
+  HWND b = MakeChild(top, "b", 2);
+  HWND c = MakeChild(top, "c", 3);
+  SetFocus(a);
+  ASSERT_EQ(GetFocus(), a);
+  SetCapture(b);
+  DestroyWindow(a);
+  EXPECT_EQ(GetFocus(), top);
+  EXPECT_EQ(GetCapture(), b);
+  DestroyWindow(c);
+  EXPECT_EQ(GetCapture(), b);
+  DestroyWindow(b);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(WindowTest, MessagesPostedToADestroyedWindowAreDropped) {
   HWND top = MakeTop("top");
   HWND child = MakeChild(top, "child", 1);
@@ -151,6 +170,7 @@ TEST_F(WindowTest, TextIsStoredAndCopiedWithinTheBuffer) {
   EXPECT_STREQ(buffer, "A lo");
   EXPECT_EQ(GetWindowTextA(top, buffer, 1), 0);
   EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(SendMessageA(top, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
   ASSERT_TRUE(SetWindowTextA(top, nullptr));
   EXPECT_EQ(GetWindowTextLengthA(top), 0);
 }
@@ -345,6 +365,34 @@ TEST_F(WindowTest, CaptureChangeIsAnnouncedToTheWindowThatLosesIt) {
       {"a", WM_CAPTURECHANGED, 0u, AsParam(b)},
       {"b", WM_CAPTURECHANGED, 0u, 0},
   });
+}
+
+TEST_F(WindowTest, MoveWindowSendsSizeForANewHeightAloneAndRefusesADeadHandle) {
+  HWND top = MakeTop("top");
+  AlsoRecorded().insert(WM_SIZE);
+  MessageLog().clear();
+  ASSERT_TRUE(MoveWindow(top, 10, 20, 200, 150, FALSE));
+  bool sized = false;
+  for (const LoggedMessage& entry : MessageLog()) sized = sized || entry.message == WM_SIZE;
+  EXPECT_TRUE(sized);
+  HWND gone = MakeTop("gone");
+  DestroyWindow(gone);
+  EXPECT_FALSE(MoveWindow(gone, 0, 0, 10, 10, FALSE));
+}
+
+// SW_RESTORE shows and activates a top-level window and SW_SHOWNORMAL takes
+// it out of its maximised state, as Windows documents them.
+TEST_F(WindowTest, RestoreActivatesAndShowNormalUnmaximises) {
+  HWND first = MakeTop("first");
+  HWND second = MakeTop("second", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  SetFocus(second);
+  ASSERT_EQ(GetActiveWindow(), second);
+  ShowWindow(first, SW_RESTORE);
+  EXPECT_EQ(GetActiveWindow(), first);
+  ShowWindow(second, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(GetWindowLongA(second, GWL_STYLE) & WS_MAXIMIZE);
+  ShowWindow(second, SW_SHOWNORMAL);
+  EXPECT_FALSE(GetWindowLongA(second, GWL_STYLE) & WS_MAXIMIZE);
 }
 
 TEST_F(WindowTest, CloseCommandClosesAndDestroysAnOrdinaryWindow) {
