@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build run test test-sanitize fuzz bench bench-windows clean
+.PHONY: all bootstrap configure build run test test-sanitize fuzz bench bench-accessibility bench-windows clean
 
 all: build
 
@@ -67,6 +67,14 @@ bench:
 	@gnuplot -e "data='build/bench/chart.tsv'; out='build/bench/chart.svg'; \
 	  machine='$$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n1)'" perf/chart.gp
 	@echo "chart: build/bench/chart.svg"
+
+# What assistive technology waits for on the optimised program: one request
+# over the accessibility bus, Tab to its focus event, and the start-up with
+# and without the bus (perf/accessibility_bench.sh).
+bench-accessibility: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target casebench
+	@bash perf/accessibility_bench.sh build/release/casebench
 
 # The timing harness of perf/kernel_timing.cpp, the same source built for
 # Linux (the bench preset) and for 32-bit Windows (the windows-bench preset,

@@ -47,9 +47,12 @@ lintian --pedantic --fail-on error,warning,info "$changes" 2> >(grep -v 'running
 # The dependencies are dpkg-shlibdeps' (shlibs:Depends), read from the
 # libraries that the program links.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libfltk1.3 libx11-6 libc6; do
+for library in libfltk1.3 libx11-6 libatk-bridge2.0-0 libc6; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
+# The accessibility bus itself, which screen readers need; the program runs
+# without it.
+dpkg-deb -f "$deb" Recommends | grep -qx 'at-spi2-core' || fail "the package does not recommend at-spi2-core"
 
 dpkg-deb -x "$deb" "$work/deb"
 dpkg-deb -x "$dbgsym" "$work/dbgsym"

@@ -9,6 +9,7 @@
 
 #include <sched.h>
 
+#include "platform/idle_wait.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -36,6 +37,8 @@ void (*exitHandler)(UINT) = nullptr;
 // Windows' default timer tick.
 constexpr long long kDefaultTimerTickNanoseconds = 15625000;
 long long timerTickNanoseconds = kDefaultTimerTickNanoseconds;
+
+IdleWait idleWait = nullptr;
 
 long long MonotonicNanoseconds() {
   timespec now;
@@ -91,10 +94,16 @@ void WINAPI Sleep(DWORD milliseconds) {
   long long wake = MonotonicNanoseconds() + static_cast<long long>(milliseconds) * 1000000LL;
   if (timerTickNanoseconds > 0)
     wake = (wake + timerTickNanoseconds - 1) / timerTickNanoseconds * timerTickNanoseconds;
+  if (idleWait != nullptr) {
+    idleWait(wake);
+    return;
+  }
   timespec until{static_cast<time_t>(wake / 1000000000LL), static_cast<long>(wake % 1000000000LL)};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
   }
 }
+
+void UseIdleWait(IdleWait wait) { idleWait = wait; }
 
 DWORD WINAPI GetTickCount(void) {
   timespec now;

@@ -20,6 +20,14 @@ packages=(
   xclip                       #   and the X clipboard read and set from outside,
   x11-utils                   #   xprop, to read what the windows tell the desktop
   fonts-dejavu-extra          # DejaVu Sans Condensed: near the classic dialog font in its widths
+  pkg-config                  # the libraries found by their .pc files:
+  libatk1.0-dev               # the Linux program on the desktop's accessibility bus: ATK
+  libatk-bridge2.0-dev        #   and its bridge to AT-SPI,
+  libdbus-1-dev               #   with libdbus, which asks the session bus whether the bus runs;
+  at-spi2-core                # the accessibility tests: the bus and its registry,
+  dbus-daemon dbus-bin        #   in a D-Bus session of their own (dbus-run-session),
+  python3-pyatspi             #   read and driven as an assistive technology does,
+  orca speech-dispatcher      #   and a screen reader speaking through the dummy output
 )
 # The benchmarks: Google Benchmark; Abseil, whose AsciiStrToUpper is one of
 # the loops the transforms are measured against; the locale sources from

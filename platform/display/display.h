@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display/accessible_description.h"
 #include "platform/display/window_paint.h"
 #include "platform/win32.h"
 
@@ -51,7 +52,9 @@ struct DisplayBackend {
   void (*WindowDestroyed)(HWND window);
   void (*WindowShown)(HWND window, bool visible);
   void (*WindowMoved)(HWND window);
-  // The window's look changed (text, state): paint it again.
+  // The window's look changed (text, state, focus, caret, selection): paint
+  // it again. Whatever its description for assistive technology holds
+  // changes its look too, so this is also the news of such a change.
   void (*Invalidate)(HWND window);
   // Shows the cursor at once; systemCursorId is one of system_cursor::kAll,
   // or kHidden.
@@ -95,6 +98,21 @@ bool DescribeWindow(HWND window, WindowPaint* paint);
 // title, in code page bytes (window_paint.cpp). False for a child window and
 // for a handle that names no live window.
 bool DescribeTopLevel(HWND window, RECT* rect, std::string* title);
+// What `window` is to assistive technology now (accessible_description.cpp);
+// false when it names no live window.
+bool DescribeAccessible(HWND window, AccessibleDescription* description);
+// The visible child of `window` that lies under a screen point, the one
+// above the others where they overlap, or null.
+HWND AccessibleChildAt(HWND window, POINT screen);
+// Where the character at a byte position of a text box lies on the screen;
+// false past its end and for a window that is no text box.
+bool AccessibleCharacterBox(HWND window, int position, RECT* screen);
+// Posts a message whose lParam is a text (WM_SETTEXT, EM_REPLACESEL): the
+// queue keeps a copy of `text` and hands its address as lParam, valid while
+// the message is dispatched, as a request of assistive technology needs. The
+// copy is freed when the sixteenth such message after it is taken out, or
+// with the message when its window goes.
+BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, const std::string& text);
 // The top-level window that holds `window` (itself when it is top-level).
 HWND TopLevelOf(HWND window);
 // Whether a top-level window is a menu: the screen shows it above every

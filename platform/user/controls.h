@@ -23,6 +23,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/display/accessible_description.h"
 #include "platform/display/display.h"
 #include "platform/win32.h"
 
@@ -37,6 +38,9 @@ LRESULT CALLBACK EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void DescribeButton(HWND window, const RECT& client, WindowPaint* paint);
 void DescribeLabel(HWND window, const RECT& client, WindowPaint* paint);
 void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint);
+// A text box's text, caret, selection and lines for assistive technology
+// (accessible_description.cpp); false for a window that is no text box.
+bool DescribeEditText(HWND window, AccessibleText* text);
 // The font behind a control's handle (the system font for none) and its
 // metrics.
 PaintFont PaintFontOf(HFONT font, DisplayFontMetrics* metrics = nullptr);

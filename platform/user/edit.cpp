@@ -1353,3 +1353,22 @@ void DescribeEdit(HWND window, const RECT& client, WindowPaint* paint) {
     }
   }
 }
+
+// What a reader of the box sees: the text as shown (a password box's masked),
+// the caret where it blinks and the lines as the box breaks them.
+bool DescribeEditText(HWND window, AccessibleText* text) {
+  const WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || info->windowClass == nullptr || info->windowClass->name != "EDIT") return false;
+  auto* state = static_cast<EditState*>(GetControlData(window));
+  if (state == nullptr) return false;
+  if (Style(window) & ES_PASSWORD)
+    text->text.assign(state->text.size(), '*');
+  else
+    text->text = state->text;
+  text->caret = state->caret;
+  text->selectionStart = SelectionStart(state);
+  text->selectionEnd = SelectionEnd(state);
+  text->lineStarts.clear();
+  for (const EditLine& line : Lines(window, state)) text->lineStarts.push_back(line.start);
+  return true;
+}

@@ -691,3 +691,35 @@ void DescribeMenuWindow(HWND window, const RECT&, WindowPaint* paint) {
     shown.isDefault = (item.flags & MF_DEFAULT) != 0;
   }
 }
+
+void DescribeMenuItems(HWND window, std::vector<AccessibleItem>* items) {
+  using namespace accessible_state;
+  items->clear();
+  if (tracking == nullptr || tracking->window != window) return;
+  MenuInfo* info = FindMenu(tracking->menu);
+  if (info == nullptr) return;
+  POINT origin = ClientOriginOnScreen(window);
+  bool shown = IsWindowVisible(window) != FALSE;
+  for (std::size_t i = 0; i < info->items.size() && i < tracking->layout.items.size(); ++i) {
+    const MenuItem& item = info->items[i];
+    ItemText text = ReadItemText(item.text);
+    AccessibleItem& described = items->emplace_back();
+    const RECT& rect = tracking->layout.items[i];
+    described.screen = RECT{origin.x + rect.left, origin.y + rect.top, origin.x + rect.right,
+                            origin.y + rect.bottom};
+    described.separator = (item.flags & MF_SEPARATOR) != 0;
+    if (described.separator) {
+      described.states = kEnabled | kVisible | (shown ? kShowing : 0u);
+      continue;
+    }
+    described.name = text.label.text;
+    described.shortcut = text.shortcut;
+    described.mnemonic = text.label.position >= 0
+                             ? text.label.text[static_cast<std::size_t>(text.label.position)]
+                             : 0;
+    described.states = kVisible | (shown ? kShowing : 0u) | kFocusable;
+    if (Enabled(item)) described.states |= kEnabled;
+    if (item.flags & MF_DEFAULT) described.states |= kDefault;
+    if (tracking->highlighted == static_cast<int>(i)) described.states |= kSelected | kFocused;
+  }
+}

@@ -261,6 +261,12 @@ class DisabledOwner {
 
 }  // namespace
 
+bool IsMessageBox(HWND window) {
+  WindowInfo* info = FindWindowInfo(window);
+  return info != nullptr && info->extra.size() >= DWLP_DLGPROC + sizeof(DLGPROC) &&
+         reinterpret_cast<DLGPROC>(GetWindowLongPtrA(window, DWLP_DLGPROC)) == MessageBoxProc;
+}
+
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "Error";

@@ -9,6 +9,8 @@
 // first (WM_SETCURSOR), as Windows does for mouse input.
 #include <cstdlib>
 #include <deque>
+#include <memory>
+#include <string>
 
 #include "platform/user/window_system.h"
 
@@ -18,6 +20,23 @@ std::deque<MSG> postedMessages;
 // Where the mouse was last seen, in screen coordinates: what every message
 // posted since carries in its pt, as on Windows.
 POINT cursorPosition{0, 0};
+// The texts of messages posted by PostTextMessage: while they wait, and the
+// last ones taken out, which their dispatch may still be reading.
+constexpr std::size_t kRetrievedTextsKept = 16;
+std::deque<std::unique_ptr<std::string>> waitingTexts;
+std::deque<std::unique_ptr<std::string>> retrievedTexts;
+
+// Moves the text that `lParam` points to, if a waiting one, to `to`.
+void TakeWaitingText(LPARAM lParam, std::deque<std::unique_ptr<std::string>>* to) {
+  for (auto it = waitingTexts.begin(); it != waitingTexts.end(); ++it) {
+    if (reinterpret_cast<LPARAM>((*it)->c_str()) != lParam) continue;
+    if (to != nullptr) to->push_back(std::move(*it));
+    waitingTexts.erase(it);
+    if (to != nullptr && to->size() > kRetrievedTextsKept) to->pop_front();
+    return;
+  }
+}
+
 bool quitPosted = false;
 int quitCode = 0;
 
@@ -116,10 +135,12 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void DropPostedMessages(HWND window) {
   for (auto it = postedMessages.begin(); it != postedMessages.end();) {
-    if (it->hwnd == window)
+    if (it->hwnd == window) {
+      if (!waitingTexts.empty()) TakeWaitingText(it->lParam, nullptr);
       it = postedMessages.erase(it);
-    else
+    } else {
       ++it;
+    }
   }
 }
 
@@ -191,6 +212,14 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return TRUE;
 }
 
+BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, const std::string& text) {
+  auto copy = std::make_unique<std::string>(text);
+  LPARAM lParam = reinterpret_cast<LPARAM>(copy->c_str());
+  if (!PostMessageA(window, message, wParam, lParam)) return FALSE;
+  waitingTexts.push_back(std::move(copy));
+  return TRUE;
+}
+
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
   CurrentDisplay().PollInput();
   for (auto it = postedMessages.begin(); it != postedMessages.end(); ++it) {
@@ -198,6 +227,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     MSG found = *it;
     if (remove & PM_REMOVE) {
       postedMessages.erase(it);
+      if (!waitingTexts.empty()) TakeWaitingText(found.lParam, &retrievedTexts);
       NoteRetrieved(found);
       ActivateForButtonPress(found);
       // Only taking the message out counts: a look with PM_NOREMOVE leaves

@@ -134,6 +134,8 @@ bool ScrollBarThumb(HWND window, int track, int* top, int* height);
 LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // What the menu window shows: its items, the highlighted one among them.
 void DescribeMenuWindow(HWND window, const RECT& client, WindowPaint* paint);
+// The same for assistive technology: its items in screen coordinates.
+void DescribeMenuItems(HWND window, std::vector<AccessibleItem>* items);
 // The default handling of the system menu: WM_SYSCOMMAND SC_KEYMENU (with
 // `byKeyboard`) or SC_MOUSEMENU tracks it below the caption's icon; a context
 // menu on the caption tracks it at `screen` as a popup menu.
@@ -176,6 +178,11 @@ void RetargetPostedMouseInput(HWND window);
 // a display (window_paint.cpp) and where a display sends real input are
 // declared in platform/display/display.h.
 
+
+// --- message box (message_box.cpp) -----------------------------------------------
+
+// True for the window of a box that MessageBoxA shows.
+bool IsMessageBox(HWND window);
 
 // --- cursors (cursor.cpp) ------------------------------------------------------
 

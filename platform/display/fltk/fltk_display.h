@@ -6,6 +6,7 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <X11/Xlib.h>
 
 #include <string>
 #include <string_view>
@@ -120,5 +121,25 @@ void HandleWheel();
 void HandleKey(int event);
 // Releases every key whose press went out (the keyboard left the program).
 void ReleaseHeldKeys();
+
+// --- assistive technology (fltk_accessibility.cpp) -------------------------------
+
+// Puts the windows on the desktop's accessibility bus when it runs (else
+// does nothing), and takes them off again (at exit, when the screen is lost).
+void StartAccessibility();
+void StopAccessibility();
+// Called whenever the queue is polled: tells the bus what changed and
+// answers the requests that wait. Never waits.
+void ServeAccessibility();
+// The display's news: a window's look or place changed (or it came into
+// being), a top-level window was shown or hidden, a window is about to go,
+// the wait cursor came or went (told at once).
+void AccessibleChanged(HWND window);
+void AccessibleTopShown(HWND window, bool shown);
+void AccessibleDestroyed(HWND window);
+void AccessibleBusyChanged();
+// A real key event, offered to the assistive technology that listens for
+// keys before the window system sees it; true when it took the key.
+bool AccessibleKeyEvent(bool press, const XKeyEvent* key);
 
 }  // namespace fltk_display

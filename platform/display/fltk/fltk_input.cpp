@@ -256,6 +256,11 @@ void ForgetReleasedModifiers(int state, int currentKey) {
 }  // namespace
 
 void HandleKey(int event) {
+  // Assistive technology that listens for keys sees them first and may keep
+  // one for itself (a screen reader's own commands).
+  if (fl_xevent != nullptr && (fl_xevent->type == KeyPress || fl_xevent->type == KeyRelease) &&
+      AccessibleKeyEvent(fl_xevent->type == KeyPress, &fl_xevent->xkey))
+    return;
   int key = Fl::event_key();
   int state = Fl::event_state();
   ForgetReleasedModifiers(state, key);

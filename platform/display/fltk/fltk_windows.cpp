@@ -334,9 +334,11 @@ void FltkWindowCreated(HWND window) {
   if (!IsWindow(window) || TopWindowOf(window) != nullptr) return;
   RECT rect;
   if (!DescribeTopLevel(window, &rect, nullptr)) {
+    AccessibleChanged(window);
     RedrawTopOf(window);
     return;
   }
+  AccessibleChanged(window);
   auto* top = new TopWindow(window, rect.left, rect.top, rect.right - rect.left,
                             rect.bottom - rect.top);
   top->cursor(FlCursorOf(shownCursorId));
@@ -344,6 +346,7 @@ void FltkWindowCreated(HWND window) {
 }
 
 void FltkWindowDestroyed(HWND window) {
+  AccessibleDestroyed(window);
   TopWindow* top = TopWindowOf(window);
   if (top == nullptr) {
     RedrawTopOf(window);
@@ -363,6 +366,7 @@ void FltkWindowShown(HWND window, bool visible) {
   HWND topLevel = TopLevelOf(window);
   TopWindow* top = TopWindowOf(topLevel);
   if (top == nullptr) return;
+  AccessibleChanged(window);
   if (topLevel != window) {
     top->redraw();
     return;
@@ -370,12 +374,15 @@ void FltkWindowShown(HWND window, bool visible) {
   if (visible && top->IsMenu()) {
     top->ShowOnScreen();
     top->redraw();
+    AccessibleTopShown(window, true);
   } else if (visible) {
     top->ShowOnScreen();
     top->TakeKeyboard();
     top->cursor(FlCursorOf(shownCursorId));
     top->redraw();
+    AccessibleTopShown(window, true);
   } else {
+    AccessibleTopShown(window, false);
     ReleaseGrabOf(top);
     top->hide();
     ForgetScreenFocus(window);
@@ -387,6 +394,7 @@ void FltkWindowMoved(HWND window) {
   HWND topLevel = TopLevelOf(window);
   TopWindow* top = TopWindowOf(topLevel);
   if (top == nullptr) return;
+  AccessibleChanged(window);
   if (topLevel == window) top->FollowRecord();
   top->redraw();
 }
@@ -397,6 +405,7 @@ void FltkInvalidate(HWND window) {
   HWND topLevel = TopLevelOf(window);
   TopWindow* top = TopWindowOf(topLevel);
   if (top == nullptr) return;
+  AccessibleChanged(window);
   RECT outer, inner;
   if (topLevel == window || !GetWindowRect(topLevel, &outer) || !GetWindowRect(window, &inner)) {
     if (topLevel == window) top->FollowRecord();
@@ -413,6 +422,11 @@ void FltkShowCursor(int systemCursorId) {
     if (entry.second->shown()) entry.second->cursor(FlCursorOf(systemCursorId));
   // Shown now, even in the middle of a long run that reads no messages.
   Fl::flush();
+  static bool waiting = false;
+  if ((systemCursorId == system_cursor::kWait) != waiting) {
+    waiting = !waiting;
+    AccessibleBusyChanged();
+  }
 }
 
 // Asks the screen to give `window` the keyboard and bring it to the front.
@@ -447,6 +461,7 @@ void FollowActivation() {
   }
   HWND active = GetActiveWindow();
   if (active == lastActive) return;
+  AccessibleChanged(active);
   if (TopWindow* previous = TopWindowOf(lastActive)) previous->redraw();
   lastActive = active;
   if (TopWindow* top = TopWindowOf(active)) {
@@ -459,6 +474,7 @@ void FltkPollInput() {
   FollowActivation();
   Fl::check();
   FollowActivation();
+  ServeAccessibility();
 }
 
 // Errors that a desktop raises while the program runs end nothing, and pass
@@ -483,6 +499,8 @@ int LoseDisplay(::Display* display) {
   std::fprintf(stderr, "casebench: lost the connection to display %s\n",
                Printable(DisplayString(display)).c_str());
   std::fflush(stderr);
+  // The bus is another connection: the program leaves it as it would at exit.
+  StopAccessibility();
   std::_Exit(1);
 }
 
@@ -574,5 +592,6 @@ bool UseScreenDisplay() {
   XSetIOErrorHandler(LoseDisplay);
   Fl::add_system_handler(WatchFocus, nullptr);
   UseDisplay(&kFltkDisplay);
+  StartAccessibility();
   return true;
 }
