@@ -74,7 +74,7 @@ unsigned char Part(std::uint32_t key, unsigned c) {
 // (most nonzero cells first), each code checked against the cells of those
 // already given one and against whether every type left still has a code
 // that agrees with them; it gives up after kMaxOneLookupSteps codes tried
-// (about 6 ms here), which the code pages that fit take well within.
+// (a few milliseconds), which the code pages that fit take well within.
 constexpr unsigned long kMaxOneLookupSteps = 100'000;
 
 struct OneLookupSearch {
