@@ -18,9 +18,10 @@
 // - SSSE3 and AVX2: the table as at most kMaxRectangles rectangles of high
 //   nibble x low nibble, looked up with byte shuffles, or upper, lower and
 //   toggle case as one lookup of codes of its rows and columns where the
-//   rectangles need more (three byte shuffles for each vector; the rectangles
-//   take two more per further half, and the byte shuffles and shifts, which
-//   share two of the processor's four vector ports here, bound the kernels);
+//   rectangles need more than one half (three byte shuffles and a shift a
+//   vector, to which each further half of the rectangles adds; the byte
+//   shuffles and shifts, which share two of the four vector ports on AMD's
+//   Zen processors, bound the kernels);
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
 //   and a blend per 64 bytes, for any table; mixed case looks up each byte's
 //   class (ClassShape) and then its amount, or, for a table of more than
