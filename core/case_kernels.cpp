@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -63,6 +64,187 @@ struct Channels {
 
 unsigned char Part(std::uint32_t key, unsigned c) {
   return static_cast<unsigned char>(key >> (8 * c));
+}
+
+// One lookup for a whole table of one channel (upper, lower or toggle case):
+// codes for its rows and columns such that each byte's value is entry
+// rows[h] & columns[l] of a table of 16 (0 where bit 7 of both is set), the
+// shape of one half, in which the codes need not be a bit per rectangle. A
+// search over the codes of the distinct rows and columns, taken in turns
+// (most nonzero cells first), each code checked against the cells of those
+// already given one and against whether every type left still has a code
+// that agrees with them; it gives up after kMaxOneLookupSteps codes tried
+// (a few milliseconds), which the code pages that fit take well within.
+constexpr unsigned long kMaxOneLookupSteps = 100'000;
+
+struct OneLookupSearch {
+  unsigned rowTypes = 0, columnTypes = 0;
+  unsigned rowType[16], columnType[16];  // each row's and column's
+  unsigned char cell[16][16];            // [row type][column type]
+  int value[16];                         // -1 while free
+  unsigned char rowCode[16], columnCode[16];
+  bool rowCoded[16] = {}, columnCoded[16] = {};
+  struct Step {
+    bool row;
+    unsigned type;
+  } order[32];
+  unsigned steps = 0;
+  unsigned usedBits = 0;
+  unsigned long tried = 0;
+};
+
+// The type of each of 16 lines (rows or columns), lines with the same cells
+// sharing one; `same(a, b)` compares two lines.
+template <class Same>
+unsigned LineTypes(unsigned (&type)[16], Same same) {
+  unsigned types = 0;
+  unsigned first[16];
+  for (unsigned n = 0; n < 16; ++n) {
+    unsigned t = 0;
+    while (t < types && !same(n, first[t])) ++t;
+    if (t == types) first[types++] = n;
+    type[n] = t;
+  }
+  return types;
+}
+
+// Gives `code` to a row or column type if it agrees with every line of the
+// other kind coded so far; the table entries it fixes are listed in `fixed`.
+bool GiveCode(OneLookupSearch& s, OneLookupSearch::Step step, unsigned char code,
+              unsigned (&fixed)[16], unsigned& count) {
+  count = 0;
+  const unsigned others = step.row ? s.columnTypes : s.rowTypes;
+  for (unsigned o = 0; o < others; ++o) {
+    if (!(step.row ? s.columnCoded[o] : s.rowCoded[o])) continue;
+    unsigned char index = code & (step.row ? s.columnCode[o] : s.rowCode[o]);
+    unsigned char want = step.row ? s.cell[step.type][o] : s.cell[o][step.type];
+    bool agrees;
+    if (index & 0x80) {
+      agrees = want == 0;
+    } else if (s.value[index & 15] < 0) {
+      s.value[index & 15] = want;
+      fixed[count++] = index & 15;
+      agrees = true;
+    } else {
+      agrees = s.value[index & 15] == want;
+    }
+    if (!agrees) {
+      while (count) s.value[fixed[--count]] = -1;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The low bits of the codes are interchangeable: a code brings in bits not
+// yet used only as the lowest of them, so that no search repeats another
+// with its bits renamed.
+bool FirstOfItsKind(unsigned usedBits, unsigned low) {
+  unsigned fresh = low & ~usedBits & 15;
+  unsigned lowest = 0;
+  for (unsigned bit = 0, left = static_cast<unsigned>(std::popcount(fresh)); left; ++bit) {
+    if (!(usedBits >> bit & 1)) {
+      lowest |= 1u << bit;
+      --left;
+    }
+  }
+  return fresh == lowest;
+}
+
+auto CodeOf(unsigned k) { return static_cast<unsigned char>(k < 16 ? k : 0x80 | (k - 16)); }
+
+// Whether every type still to be coded agrees with those coded by some code:
+// a search that would fail further on gives up here.
+bool EachLeftHasACode(OneLookupSearch& s, unsigned from) {
+  for (unsigned next = from; next < s.steps; ++next) {
+    bool some = false;
+    for (unsigned k = 0; k < 32 && !some; ++k) {
+      unsigned fixed[16], count;
+      some = GiveCode(s, s.order[next], CodeOf(k), fixed, count);
+      if (some) {
+        while (count) s.value[fixed[--count]] = -1;
+      }
+    }
+    if (!some) return false;
+  }
+  return true;
+}
+
+bool CodeFrom(OneLookupSearch& s, unsigned next) {
+  if (next == s.steps) return true;
+  const OneLookupSearch::Step step = s.order[next];
+  for (unsigned k = 0; k < 32; ++k) {
+    const unsigned char code = CodeOf(k);
+    if (!FirstOfItsKind(s.usedBits, code & 15)) continue;
+    if (++s.tried > kMaxOneLookupSteps) return false;
+    unsigned fixed[16], count;
+    if (!GiveCode(s, step, code, fixed, count)) continue;
+    (step.row ? s.rowCode : s.columnCode)[step.type] = code;
+    (step.row ? s.rowCoded : s.columnCoded)[step.type] = true;
+    const unsigned usedBefore = s.usedBits;
+    s.usedBits |= code & 15;
+    if (EachLeftHasACode(s, next + 1) && CodeFrom(s, next + 1)) return true;
+    s.usedBits = usedBefore;
+    (step.row ? s.rowCoded : s.columnCoded)[step.type] = false;
+    while (count) s.value[fixed[--count]] = -1;
+  }
+  return false;
+}
+
+// Lays `delta` out as one lookup in group 0 and the first half's values, if
+// the search finds codes for it.
+bool FitOneLookup(NibbleShape& shape, const unsigned char* delta) {
+  auto s = std::make_unique<OneLookupSearch>();
+  s->rowTypes = LineTypes(s->rowType, [&](unsigned a, unsigned b) {
+    return std::memcmp(delta + 16 * a, delta + 16 * b, 16) == 0;
+  });
+  s->columnTypes = LineTypes(s->columnType, [&](unsigned a, unsigned b) {
+    for (unsigned h = 0; h < 16; ++h) {
+      if (delta[16 * h + a] != delta[16 * h + b]) return false;
+    }
+    return true;
+  });
+  for (unsigned b = 0; b < 256; ++b) s->cell[s->rowType[b >> 4]][s->columnType[b & 15]] = delta[b];
+  for (int& v : s->value) v = -1;
+  s->value[0] = 0;  // what an index that no code shares gives
+  auto nonzero = [&](bool row, unsigned t) {
+    unsigned n = 0;
+    for (unsigned o = 0; o < (row ? s->columnTypes : s->rowTypes); ++o)
+      n += (row ? s->cell[t][o] : s->cell[o][t]) != 0;
+    return n;
+  };
+  bool ordered[2][16] = {};
+  auto take = [&](bool row) {
+    const unsigned types = row ? s->rowTypes : s->columnTypes;
+    unsigned best = types;
+    for (unsigned t = 0; t < types; ++t) {
+      if (!ordered[row][t] && (best == types || nonzero(row, t) > nonzero(row, best))) best = t;
+    }
+    if (best == types) return;
+    ordered[row][best] = true;
+    s->order[s->steps++] = {row, best};
+  };
+  while (s->steps < s->rowTypes + s->columnTypes) {
+    take(true);
+    take(false);
+  }
+  if (!CodeFrom(*s, 0)) return false;
+  unsigned char rows[16], columns[16], values[16];
+  for (unsigned n = 0; n < 16; ++n) {
+    rows[n] = s->rowCode[s->rowType[n]];
+    columns[n] = s->columnCode[s->columnType[n]];
+    values[n] = static_cast<unsigned char>(s->value[n] < 0 ? 0 : s->value[n]);
+  }
+  // The kernels' own reading of the shape, for every byte.
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned char index = rows[b >> 4] & columns[b & 15];
+    if ((index & 0x80 ? 0 : values[index & 15]) != delta[b]) return false;
+  }
+  std::memcpy(shape.rows[0], rows, 16);
+  std::memcpy(shape.columns[0], columns, 16);
+  std::memcpy(shape.values[0][0][0], values, 16);
+  shape.halves = 1;
+  return true;
 }
 
 // The cells (high nibble, low nibble) of each nonzero key, by row; rows with
@@ -128,6 +310,9 @@ void BuildNibbles(NibbleShape& shape, const Channels& channels) {
       }
     }
   }
+  // Upper, lower and toggle case: one lookup where the rectangles need more
+  // than one half.
+  if (channels.count == 1 && shape.halves > 1) FitOneLookup(shape, channels.channel[0]);
   if (channels.count != kMixedChannels) return;
   for (unsigned g = 0; g < kMaxGroups; ++g) {
     for (unsigned q = 0; q < 2; ++q) {

@@ -16,7 +16,12 @@
 //   on blocks of 16 bytes and a lookup for each byte of 128 and up (a block
 //   with more than three of them a byte at a time);
 // - SSSE3 and AVX2: the table as at most kMaxRectangles rectangles of high
-//   nibble x low nibble, looked up with byte shuffles;
+//   nibble x low nibble, looked up with byte shuffles, or upper, lower and
+//   toggle case as one lookup of codes of its rows and columns where the
+//   rectangles need more than one half (three byte shuffles and a shift a
+//   vector, to which each further half of the rectangles adds; the byte
+//   shuffles and shifts, which share two of the four vector ports on AMD's
+//   Zen processors, bound the kernels);
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
 //   and a blend per 64 bytes, for any table; mixed case looks up each byte's
 //   class (ClassShape) and then its amount, or, for a table of more than
@@ -78,7 +83,12 @@ inline constexpr unsigned kMixedChannels = 3;
 // rectangles' bits are looked up four at a time, in halves: half 2g + q is
 // nibble q of group g's bits (q = 0: bits 0-3). values[c][g][q] maps a half
 // to the value in channel c; since a cell lies in one rectangle at most, at
-// most one bit of a cell's halves is set.
+// most one bit of a cell's halves is set. A table of one channel (upper,
+// lower, toggle case) whose rectangles need more than one half may instead be
+// coded as one lookup, halves 1: rows[0][h] & columns[0][l] indexes
+// values[0][0][0] by its low four bits (0 where bit 7 is set), the codes
+// found by a search when the plan is made rather than a bit per rectangle;
+// count still gives the rectangles.
 struct NibbleShape {
   bool fits;
   unsigned count;   // rectangles

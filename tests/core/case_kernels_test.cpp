@@ -201,6 +201,13 @@ std::vector<ShapedTable> ShapedTables() {
          return b >= 0x13 && b < 0x47 ? 0xF0u : b >= 0x90 && b < 0xFF ? 0x71u : 0u;
        }),
        true, true},
+      // Latin-1's upper case with the letters of 0x9A to 0x9F as code page
+      // 1252 has them: 6 rectangles, which one lookup codes.
+      {"6 rectangles in one lookup", Moved([](unsigned b) {
+         bool small = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7);
+         return small ? 0xE0u : b == 0x9A || b == 0x9C || b == 0x9E ? 0xF0u : b == 0xFF ? 0xA0u : 0u;
+       }),
+       true, false},
       {"identity", Moved([](unsigned) { return 0u; }), true, true},
       {"every byte to 0", Table(256, 0), false, false},
   };
@@ -425,6 +432,35 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
                maxOffset);
     }
     CheckAll(MixedTransform(set.name + ", mixed", set, level_, nullptr), maxLength, maxOffset);
+  }
+}
+
+// Upper and lower case of the code pages whose rectangles need two halves
+// but whose bytes one lookup can code (the rows' and columns' codes found
+// when the table is built) take the one lookup, and give the plain loop's
+// bytes by it at the nibble levels (the test above); toggle case of code
+// page 1252, which no such codes fit, keeps its rectangles.
+TEST(NibbleShapeTest, CodePagesTakeOneLookupWhereItFits) {
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    if (w.codePage != 1252 && w.codePage != 1253 && w.codePage != 1257) continue;
+    for (const unsigned char* table : {w.upper, w.lower}) {
+      TranslatePlan plan;
+      PrepareTranslate(plan, table);
+      EXPECT_GT(plan.nibbles.count, 4u) << w.codePage;
+      EXPECT_EQ(plan.nibbles.halves, 1u) << w.codePage;
+    }
+    if (w.codePage == 1252) {
+      TranslatePlan plan;
+      PrepareTranslate(plan, w.toggle);
+      EXPECT_EQ(plan.nibbles.halves, 3u);
+    }
+  }
+  for (const ShapedTable& shaped : ShapedTables()) {
+    if (std::string(shaped.name) != "6 rectangles in one lookup") continue;
+    TranslatePlan plan;
+    PrepareTranslate(plan, shaped.table.data());
+    EXPECT_EQ(plan.nibbles.count, 6u);
+    EXPECT_EQ(plan.nibbles.halves, 1u);
   }
 }
 
