@@ -310,9 +310,6 @@ void BuildNibbles(NibbleShape& shape, const Channels& channels) {
       }
     }
   }
-  // Upper, lower and toggle case: one lookup where the rectangles need more
-  // than one half.
-  if (channels.count == 1 && shape.halves > 1) FitOneLookup(shape, channels.channel[0]);
   if (channels.count != kMixedChannels) return;
   for (unsigned g = 0; g < kMaxGroups; ++g) {
     for (unsigned q = 0; q < 2; ++q) {
@@ -499,17 +496,18 @@ constexpr Choice<TranslateKernel> kRot13Kernels[] = {
 };
 
 // The first kernel of `choices` at or below `level` (and the supported
-// level) whose needs the table meets.
+// level) whose needs the table meets; what that kernel needs.
 template <class Plan, class Kernel, std::size_t N>
-void Choose(Plan& plan, const Choice<Kernel> (&choices)[N], KernelLevel level) {
+Needs Choose(Plan& plan, const Choice<Kernel> (&choices)[N], KernelLevel level) {
   level = Lower(level, SupportedKernelLevel());
   for (const Choice<Kernel>& choice : choices) {
     if (choice.level <= level && Has(plan, choice.needs)) {
       plan.kernel = choice.kernel;
       plan.level = choice.level;
-      return;
+      return choice.needs;
     }
   }
+  return Needs::kNothing;  // not reached: the last choice runs anywhere
 }
 
 // The ROT13 plan, made on first use: its map is the rotation of every byte.
@@ -528,7 +526,17 @@ TranslatePlan& Rot13Plan() {
 }  // namespace
 
 void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level) {
-  Choose(plan, kTranslateKernels, level);
+  // Upper, lower and toggle case: one lookup where the rectangles need more
+  // than one half. The search for it takes a few milliseconds for a table
+  // that no codes fit, so it runs once a kernel of the rectangles is chosen,
+  // never on a processor whose level needs none.
+  if (Choose(plan, kTranslateKernels, level) == Needs::kNibbles && plan.nibbles.halves > 1 &&
+      !plan.nibbles.searched) {
+    plan.nibbles.searched = true;
+    unsigned char delta[256];
+    for (unsigned b = 0; b < 256; ++b) delta[b] = static_cast<unsigned char>(plan.map[b] - b);
+    FitOneLookup(plan.nibbles, delta);
+  }
 }
 
 void ChooseMixedKernel(MixedPlan& plan, KernelLevel level) {

@@ -93,6 +93,7 @@ struct NibbleShape {
   bool fits;
   unsigned count;   // rectangles
   unsigned halves;  // halves in use, 1 to 2 * kMaxGroups
+  bool searched;    // for one lookup in place of the halves (upper, lower, toggle)
   alignas(16) unsigned char rows[kMaxGroups][16];
   alignas(16) unsigned char columns[kMaxGroups][16];
   alignas(16) unsigned char values[kMixedChannels][kMaxGroups][2][16];

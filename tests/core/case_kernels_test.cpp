@@ -437,28 +437,49 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
 
 // Upper and lower case of the code pages whose rectangles need two halves
 // but whose bytes one lookup can code (the rows' and columns' codes found
-// when the table is built) take the one lookup, and give the plain loop's
-// bytes by it at the nibble levels (the test above); toggle case of code
-// page 1252, which no such codes fit, keeps its rectangles.
+// once a kernel of the rectangles is chosen for the table) take the one
+// lookup, and give the plain loop's bytes by it at the nibble levels (the
+// test above); toggle case of code page 1252, which no such codes fit, keeps
+// its rectangles. No search is made where the level chosen needs none.
+TranslatePlan& PlanAtEveryLevel(TranslatePlan& plan, const unsigned char* table) {
+  PrepareTranslate(plan, table);
+  for (KernelLevel level : BuiltKernelLevels()) ChooseTranslateKernel(plan, level);
+  return plan;
+}
+
 TEST(NibbleShapeTest, CodePagesTakeOneLookupWhereItFits) {
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    TranslatePlan plan;
+    if (w.codePage == 1252 && !PlanAtEveryLevel(plan, w.upper).nibbles.searched) {
+      GTEST_SKIP() << "no kernel of rectangles runs on this processor";
+    }
+  }
   for (const WindowsCaseTables& w : kWindowsCaseTables) {
     if (w.codePage != 1252 && w.codePage != 1253 && w.codePage != 1257) continue;
     for (const unsigned char* table : {w.upper, w.lower}) {
       TranslatePlan plan;
-      PrepareTranslate(plan, table);
+      PlanAtEveryLevel(plan, table);
       EXPECT_GT(plan.nibbles.count, 4u) << w.codePage;
       EXPECT_EQ(plan.nibbles.halves, 1u) << w.codePage;
     }
     if (w.codePage == 1252) {
       TranslatePlan plan;
-      PrepareTranslate(plan, w.toggle);
+      PlanAtEveryLevel(plan, w.toggle);
       EXPECT_EQ(plan.nibbles.halves, 3u);
+#if defined(__i386__) || defined(__x86_64__)
+      // At AVX-512, whose kernel needs no rectangles, nothing is searched.
+      PrepareTranslate(plan, w.upper);
+      ChooseTranslateKernel(plan, KernelLevel::kAvx512);
+      if (plan.level == KernelLevel::kAvx512) {
+        EXPECT_FALSE(plan.nibbles.searched);
+      }
+#endif
     }
   }
   for (const ShapedTable& shaped : ShapedTables()) {
     if (std::string(shaped.name) != "6 rectangles in one lookup") continue;
     TranslatePlan plan;
-    PrepareTranslate(plan, shaped.table.data());
+    PlanAtEveryLevel(plan, shaped.table.data());
     EXPECT_EQ(plan.nibbles.count, 6u);
     EXPECT_EQ(plan.nibbles.halves, 1u);
   }
