@@ -1,9 +1,11 @@
-# Cross build for 64-bit ARM Linux (arm64) with Debian's cross compiler. The
-# compiler brings the C and C++ runtimes (in /usr/aarch64-linux-gnu); FLTK and
-# Xlib for arm64 come from Debian's arm64 packages through multiarch (in
+# Cross build for 64-bit ARM Linux (arm64) with Debian's cross compiler. FLTK
+# and Xlib for arm64 come from Debian's arm64 packages through multiarch (in
 # /usr/lib/aarch64-linux-gnu). The programs built here run under qemu's user
-# mode emulation: CMake runs the tests through CMAKE_CROSSCOMPILING_EMULATOR,
-# which the presets set.
+# mode emulation, with the arm64 C and C++ runtimes that multiarch installs
+# (qemu finds them where an arm64 system keeps them): CMake runs the tests
+# through CMAKE_CROSSCOMPILING_EMULATOR, which the presets set. (The cross
+# compiler's own copies of the runtimes, given to qemu with -L, hang a
+# program that starts a thread.)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
