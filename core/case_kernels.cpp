@@ -39,11 +39,14 @@ KernelLevel DetectKernelLevel() {
     return KernelLevel::kAvx2;
   return KernelLevel::kAvx512;
 }
+#elif defined(__aarch64__)
+// NEON (Advanced SIMD) is part of every 64-bit ARM processor.
+KernelLevel DetectKernelLevel() { return KernelLevel::kNeon; }
 #else
 KernelLevel DetectKernelLevel() { return KernelLevel::kPortable; }
 #endif
 
-KernelLevel limit = KernelLevel::kAvx512;
+KernelLevel limit = kTopKernelLevel;
 
 KernelLevel Lower(KernelLevel a, KernelLevel b) { return a < b ? a : b; }
 
@@ -197,10 +200,14 @@ const Rot13Table kRot13;
 const char* KernelLevelName(KernelLevel level) {
   switch (level) {
     case KernelLevel::kPortable: return "portable";
+#if defined(__aarch64__)
+    case KernelLevel::kNeon: return "NEON";
+#else
     case KernelLevel::kSse2: return "SSE2";
     case KernelLevel::kSsse3: return "SSSE3";
     case KernelLevel::kAvx2: return "AVX2";
     case KernelLevel::kAvx512: return "AVX-512";
+#endif
   }
   return "?";
 }
@@ -249,9 +256,16 @@ namespace {
 // The best level at or below `level` whose shape the table has.
 KernelLevel Fitting(KernelLevel level, const NibbleShape& nibbles, const RangeShape& ranges) {
   level = Lower(level, SupportedKernelLevel());
+#if defined(__aarch64__)
+  // Every table of few ranges also has few rectangles (a range is at most
+  // three), so below the nibble kernels there is only the portable one.
+  (void)ranges;
+  if (level == KernelLevel::kNeon && !nibbles.fits) level = KernelLevel::kPortable;
+#else
   if ((level == KernelLevel::kAvx2 || level == KernelLevel::kSsse3) && !nibbles.fits)
     level = KernelLevel::kSse2;
   if (level == KernelLevel::kSse2 && !ranges.fits) level = KernelLevel::kPortable;
+#endif
   return level;
 }
 
@@ -274,6 +288,8 @@ CASE_KERNEL_ENTRY void RunTranslate(const TranslatePlan& plan, unsigned char* p,
     case KernelLevel::kAvx2: return TranslateAvx2(plan, p, length);
     case KernelLevel::kSsse3: return TranslateSsse3(plan, p, length);
     case KernelLevel::kSse2: return TranslateSse2(plan, p, length);
+#elif defined(__aarch64__)
+    case KernelLevel::kNeon: return TranslateNeon(plan, p, length);
 #endif
     default: return TranslatePortable(plan, p, length);
   }
@@ -287,6 +303,8 @@ CASE_KERNEL_ENTRY void RunMixed(const MixedPlan& plan, unsigned char* p, std::ui
     case KernelLevel::kAvx2: return MixedAvx2(plan, p, length);
     case KernelLevel::kSsse3: return MixedSsse3(plan, p, length);
     case KernelLevel::kSse2: return MixedSse2(plan, p, length);
+#elif defined(__aarch64__)
+    case KernelLevel::kNeon: return MixedNeon(plan, p, length);
 #endif
     default: return MixedPortable(plan, p, length);
   }
@@ -294,8 +312,11 @@ CASE_KERNEL_ENTRY void RunMixed(const MixedPlan& plan, unsigned char* p, std::ui
 
 KernelLevel Rot13KernelLevel() {
   KernelLevel level = ActiveKernelLevel();
+#if defined(CASE_KERNELS_X86)
   // SSSE3 adds nothing that ROT13's compares need.
-  return level == KernelLevel::kSsse3 ? KernelLevel::kSse2 : level;
+  if (level == KernelLevel::kSsse3) return KernelLevel::kSse2;
+#endif
+  return level;
 }
 
 CASE_KERNEL_ENTRY void RunRot13(unsigned char* p, std::uint32_t length) {
@@ -305,6 +326,8 @@ CASE_KERNEL_ENTRY void RunRot13(unsigned char* p, std::uint32_t length) {
     case KernelLevel::kAvx512: return TranslateAvx512(kRot13.map, p, length);
     case KernelLevel::kAvx2: return Rot13Avx2(p, length);
     case KernelLevel::kSse2: return Rot13Sse2(p, length);
+#elif defined(__aarch64__)
+    case KernelLevel::kNeon: return Rot13Neon(p, length);
 #endif
     default: return Rot13Portable(p, length);
   }

@@ -1,5 +1,5 @@
 // The kernels behind the five transforms, one for each instruction set that x86
-// processors offer, and the choice among them.
+// and 64-bit ARM processors offer, and the choice among them.
 //
 // A kernel works on a plan: what it needs of a 256-byte table, worked out once
 // when the tables are built. Every kernel gives the same bytes as the plain
@@ -17,10 +17,13 @@
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
 //   and a blend per 64 bytes, for any table; mixed case looks up each byte's
 //   class (ClassShape) and then its amount, or, for a table of more than
-//   kMaxAmountPairs pairs of amounts, three full lookups.
-// The processor and the operating system are asked once per process (CPUID
-// and XGETBV) which levels they support. LimitKernelLevel lowers the level
-// for tests and benchmarks; the program itself never calls it.
+//   kMaxAmountPairs pairs of amounts, three full lookups;
+// - NEON (64-bit ARM): the nibble rectangles of SSSE3, 16 bytes at a time,
+//   with NEON's table lookup as the byte shuffle.
+// On x86 the processor and the operating system are asked once per process
+// (CPUID and XGETBV) which levels they support; every 64-bit ARM processor
+// has NEON. LimitKernelLevel lowers the level for tests and benchmarks; the
+// program itself never calls it.
 //
 // This header holds only declarations and plain data, since the kernels of
 // each level are compiled with that level's instruction set: it must bring no
@@ -29,9 +32,17 @@
 
 #include <cstdint>
 
+// The levels of the processor family the program is built for, numbered
+// from the floor up, so that a lower number is a lower level.
+#if defined(__aarch64__)
+enum class KernelLevel : int { kPortable = 0, kNeon = 1 };
+inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kNeon;
+#else
 enum class KernelLevel : int { kPortable = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3, kAvx512 = 4 };
+inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kAvx512;
+#endif
 
-// "portable", "SSE2", "SSSE3", "AVX2", "AVX-512".
+// "portable", "SSE2", "SSSE3", "AVX2", "AVX-512", "NEON".
 const char* KernelLevelName(KernelLevel level);
 // The highest level that this processor and operating system support.
 KernelLevel SupportedKernelLevel();
@@ -166,5 +177,10 @@ void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void Rot13Avx2(unsigned char* p, std::uint32_t length);
 void TranslateAvx512(const unsigned char* map, unsigned char* p, std::uint32_t length);
 void MixedAvx512(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+#endif
+#if defined(__aarch64__)
+void TranslateNeon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void Rot13Neon(unsigned char* p, std::uint32_t length);
 #endif
 }  // namespace case_kernels

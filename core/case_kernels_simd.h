@@ -1,8 +1,9 @@
-// The vector kernels of the SSE2, SSSE3 and AVX2 levels, written once over a
-// vector type: V128 (16 bytes) and V256 (32 bytes). Each level's source file
-// includes this header, compiled with that level's instruction set, and
-// instantiates what it needs. Everything here has internal linkage, so that
-// no function compiled for one level can stand in for another's.
+// The vector kernels of the SSE2, SSSE3, AVX2 and NEON levels, written once
+// over a vector type: V128 (16 bytes, SSE or NEON) and V256 (32 bytes). Each
+// level's source file includes this header, compiled with that level's
+// instruction set, and instantiates what it needs. Everything here has
+// internal linkage, so that no function compiled for one level can stand in
+// for another's.
 //
 // Every kernel reads and writes only the bytes it is given. A text of at
 // least one vector is done a vector at a time; the last, partial vector is
@@ -11,14 +12,24 @@
 // before it come out the same from both. Shorter texts go a byte at a time.
 #pragma once
 
+#if defined(__SSE2__)
 #include <immintrin.h>
+#elif defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
 
 #include <cstdint>
 
 #include "core/case_kernels.h"
 
+// The kernels below need a byte shuffle (Shuffle) for the nibble rectangles.
+#if defined(__SSSE3__) || defined(__ARM_NEON)
+#define CASE_KERNELS_SHUFFLE 1
+#endif
+
 namespace {
 
+#if defined(__SSE2__)
 struct V128 {
   using T = __m128i;
   static constexpr unsigned kWidth = 16;
@@ -57,6 +68,35 @@ struct V128 {
   static T Shuffle(T table, T index) { return _mm_shuffle_epi8(table, index); }
 #endif
 };
+#elif defined(__ARM_NEON)
+struct V128 {
+  using T = uint8x16_t;
+  static constexpr unsigned kWidth = 16;
+  static T Load(const unsigned char* p) { return vld1q_u8(p); }
+  static void Store(unsigned char* p, T v) { vst1q_u8(p, v); }
+  static T Table(const unsigned char* t) { return vld1q_u8(t); }
+  static T Set1(unsigned char b) { return vdupq_n_u8(b); }
+  static T Zero() { return vdupq_n_u8(0); }
+  static T And(T a, T b) { return vandq_u8(a, b); }
+  static T Or(T a, T b) { return vorrq_u8(a, b); }
+  static T Xor(T a, T b) { return veorq_u8(a, b); }
+  static T AndNot(T a, T b) { return vbicq_u8(b, a); }
+  static T Add(T a, T b) { return vaddq_u8(a, b); }
+  static T Sub(T a, T b) { return vsubq_u8(a, b); }
+  static T Min(T a, T b) { return vminq_u8(a, b); }
+  static T Equal(T a, T b) { return vceqq_u8(a, b); }
+  static T Greater(T a, T b) { return vcgtq_s8(vreinterpretq_s8_u8(a), vreinterpretq_s8_u8(b)); }
+  static T High(T v) { return vshrq_n_u8(v, 4); }
+  static T Select(T mask, T a, T b) { return vbslq_u8(mask, a, b); }
+  static T ShiftIn(T v, T before) { return vextq_u8(before, v, 15); }
+  // An index of 16 or more gives 0, where SSSE3's shuffle gives 0 for bit 7
+  // and otherwise reads the low four bits. The kernels never depend on the
+  // difference: every index they pass with bits 4 to 6 set and bit 7 clear
+  // (a group's low half when the cell's bit is one of its high four) reads
+  // an entry that holds 0 either way.
+  static T Shuffle(T table, T index) { return vqtbl1q_u8(table, index); }
+};
+#endif
 
 #if defined(__AVX2__)
 struct V256 {
@@ -311,7 +351,7 @@ inline void MixedVectors(const MixedPlan& plan, Step step, unsigned char* p,
   Sweep<V>(step, p, length, MixedRestart<V>{plan});
 }
 
-#if defined(__SSSE3__)
+#if defined(CASE_KERNELS_SHUFFLE)
 // By nibble rectangles, with as many halves as the shape uses.
 template <class V>
 inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::uint32_t length) {

@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     }
     std::string wanted = arg.substr(15);
     bool known = false;
-    for (int k = 0; k <= static_cast<int>(KernelLevel::kAvx512); ++k) {
+    for (int k = 0; k <= static_cast<int>(kTopKernelLevel); ++k) {
       if (LevelKey(static_cast<KernelLevel>(k)) == wanted) {
         top = std::min(top, static_cast<KernelLevel>(k));
         known = true;
@@ -361,7 +361,7 @@ int main(int argc, char** argv) {
     CaseKernelLevels got = CaseTransformLevels();
     used.push_back({LevelKey(level), {got.upper, got.lower, got.toggle, got.mixed, got.rot13}});
   }
-  LimitCaseKernels(KernelLevel::kAvx512);
+  LimitCaseKernels(kTopKernelLevel);
   PrintRatioTable(reporter.Results(), kSizes, used, localeNote);
   benchmark::Shutdown();
   return 0;

@@ -355,7 +355,7 @@ class CaseKernelsTest : public ::testing::TestWithParam<KernelLevel> {
                    << "; its kernels were built but are not run here";
     }
   }
-  void TearDown() override { LimitCaseKernels(KernelLevel::kAvx512); }
+  void TearDown() override { LimitCaseKernels(kTopKernelLevel); }
   KernelLevel level_ = KernelLevel::kPortable;
 };
 
@@ -417,10 +417,14 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
     Transform transform = TranslateTransform(shaped.name, shaped.table, level_, &used);
     EXPECT_LE(used, level_) << shaped.name;
     // The level asked for, unless the table lacks its shape.
-    bool fits = level_ == KernelLevel::kAvx512 || level_ == KernelLevel::kPortable ||
-                ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3)
-                     ? shaped.fitsNibbles
-                     : shaped.fitsRanges);
+    bool fits = level_ == KernelLevel::kPortable;
+#if defined(__aarch64__)
+    fits = fits || shaped.fitsNibbles;
+#else
+    fits = fits || level_ == KernelLevel::kAvx512 ||
+           ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3) ? shaped.fitsNibbles
+                                                                             : shaped.fitsRanges);
+#endif
     EXPECT_EQ(used == level_, fits) << shaped.name;
     CheckAll(transform, 300, 7);
   }
@@ -477,6 +481,19 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
   }
 }
 
+// The levels that every processor of the family has are never left unused:
+// SSE2 on 64-bit x86, NEON on 64-bit ARM. (A level the processor lacks is
+// skipped above, so a wrong answer here would skip its tests unseen.)
+TEST(KernelLevels, TheFamilysFloorIsAlwaysSupported) {
+#if defined(__aarch64__)
+  EXPECT_EQ(SupportedKernelLevel(), KernelLevel::kNeon);
+#elif defined(__x86_64__)
+  EXPECT_GE(SupportedKernelLevel(), KernelLevel::kSse2);
+#else
+  GTEST_SKIP() << "no level is the floor of this processor family";
+#endif
+}
+
 // The transforms themselves, on the tables the platform builds, at the level
 // set for them.
 TEST_P(CaseKernelsTest, TransformsRunAtTheLevelSet) {
@@ -526,7 +543,7 @@ extern "C" void RunAll(void* context) {
     auto& text = runs->texts[t++];
     RunRot13(text.data(), static_cast<std::uint32_t>(text.size()));
   }
-  LimitKernelLevel(KernelLevel::kAvx512);
+  LimitKernelLevel(kTopKernelLevel);
 }
 
 #if defined(__i386__)
@@ -625,10 +642,15 @@ TEST_F(KernelAlignmentTest, KernelsCalledFromAWindowProcedure) {
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Levels, CaseKernelsTest,
-                         ::testing::Values(KernelLevel::kPortable, KernelLevel::kSse2,
-                                           KernelLevel::kSsse3, KernelLevel::kAvx2,
-                                           KernelLevel::kAvx512),
+// Every level of the processor family the tests are built for.
+std::vector<KernelLevel> AllLevels() {
+  std::vector<KernelLevel> levels;
+  for (int level = 0; level <= static_cast<int>(kTopKernelLevel); ++level)
+    levels.push_back(static_cast<KernelLevel>(level));
+  return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CaseKernelsTest, ::testing::ValuesIn(AllLevels()),
                          [](const ::testing::TestParamInfo<KernelLevel>& info) {
                            std::string name = KernelLevelName(info.param);
                            name.erase(std::remove(name.begin(), name.end(), '-'), name.end());

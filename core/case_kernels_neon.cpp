@@ -1,0 +1,27 @@
+// The NEON kernels of 64-bit ARM: the tables by nibble rectangles, 16 bytes
+// at a time, and ROT13 by compares (case_kernels_simd.h). NEON is part of the
+// 64-bit ARM architecture, so this needs no instruction set of its own.
+#if defined(__aarch64__)
+
+#include "core/case_kernels_simd.h"
+
+namespace case_kernels {
+
+void TranslateNeon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length) {
+  if (length < V128::kWidth) return TranslateBytes(plan, p, length);
+  TranslateByNibbles<V128>(plan.nibbles, p, length);
+}
+
+void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
+  MixedByNibbles<V128>(plan, p, length);
+}
+
+void Rot13Neon(unsigned char* p, std::uint32_t length) {
+  if (length < V128::kWidth) return Rot13Bytes(p, length);
+  Rot13Vectors<V128>(p, length);
+}
+
+}  // namespace case_kernels
+
+#endif
