@@ -251,8 +251,10 @@ int main(int argc, char** argv) {
       }
     }
     if (!known) {
-      std::fprintf(stderr, "unknown kernel level %s (portable, sse2, ssse3, avx2, avx512)\n",
-                   wanted.c_str());
+      std::string names;
+      for (int k = 0; k <= static_cast<int>(kTopKernelLevel); ++k)
+        names += (k ? ", " : "") + LevelKey(static_cast<KernelLevel>(k));
+      std::fprintf(stderr, "unknown kernel level %s (%s)\n", wanted.c_str(), names.c_str());
       return 2;
     }
   }
