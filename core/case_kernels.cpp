@@ -2,6 +2,8 @@
 // case_kernels.h. The vector kernels are in case_kernels_<level>.cpp.
 #include "core/case_kernels.h"
 
+#include "core/case_bytes.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -140,14 +142,14 @@ void BuildNibbles(NibbleShape& shape, const Channels& channels) {
   }
 }
 
-// Runs of bytes with one nonzero key.
-void BuildRanges(RangeShape& shape, const Channels& channels) {
+// Runs of bytes below `limit` with one nonzero key.
+void BuildRanges(RangeShape& shape, const Channels& channels, unsigned limit) {
   std::memset(&shape, 0, sizeof shape);
   unsigned b = 0;
-  while (b < 256) {
+  while (b < limit) {
     std::uint32_t key = channels.Key(b);
     unsigned end = b + 1;
-    while (end < 256 && channels.Key(end) == key) ++end;
+    while (end < limit && channels.Key(end) == key) ++end;
     if (key != 0) {
       if (shape.count == kMaxRanges) return;
       unsigned r = shape.count++;
@@ -183,18 +185,6 @@ void BuildClasses(ClassShape& shape, const unsigned char* first, const unsigned 
   shape.fits = true;
 }
 
-// The rotation of every byte by ROT13, for the kernel that looks bytes up.
-struct Rot13Table {
-  alignas(64) unsigned char map[256];
-  Rot13Table() {
-    for (unsigned b = 0; b < 256; ++b) {
-      unsigned offset = ((b | 0x20u) - 'a') & 0xFF;
-      map[b] = static_cast<unsigned char>(offset < 26 ? (offset < 13 ? b + 13 : b - 13) : b);
-    }
-  }
-};
-const Rot13Table kRot13;
-
 }  // namespace
 
 const char* KernelLevelName(KernelLevel level) {
@@ -219,7 +209,6 @@ KernelLevel SupportedKernelLevel() {
 
 KernelLevel ActiveKernelLevel() { return Lower(SupportedKernelLevel(), limit); }
 
-void LimitKernelLevel(KernelLevel level) { limit = level; }
 
 void PrepareTranslate(TranslatePlan& plan, const unsigned char* table) {
   unsigned char delta[256];
@@ -229,7 +218,8 @@ void PrepareTranslate(TranslatePlan& plan, const unsigned char* table) {
   }
   Channels channels{1, {delta}};
   BuildNibbles(plan.nibbles, channels);
-  BuildRanges(plan.ranges, channels);
+  BuildRanges(plan.ranges, channels, 256);
+  BuildRanges(plan.lowRanges, channels, 128);
   ChooseTranslateKernel(plan, ActiveKernelLevel());
 }
 
@@ -246,91 +236,139 @@ void PrepareMixed(MixedPlan& plan, const unsigned char* classes, const unsigned 
   }
   Channels channels{kMixedChannels, {first, rest, plan.letter}};
   BuildNibbles(plan.nibbles, channels);
-  BuildRanges(plan.ranges, channels);
+  BuildRanges(plan.ranges, channels, 256);
+  BuildRanges(plan.lowRanges, channels, 128);
   BuildClasses(plan.classes, first, rest, plan.letter);
   ChooseMixedKernel(plan, ActiveKernelLevel());
 }
 
 namespace {
 
-// The best level at or below `level` whose shape the table has.
-KernelLevel Fitting(KernelLevel level, const NibbleShape& nibbles, const RangeShape& ranges) {
-  level = Lower(level, SupportedKernelLevel());
-#if defined(__aarch64__)
-  // Every table of few ranges also has few rectangles (a range is at most
-  // three), so below the nibble kernels there is only the portable one.
-  (void)ranges;
-  if (level == KernelLevel::kNeon && !nibbles.fits) level = KernelLevel::kPortable;
-#else
-  if ((level == KernelLevel::kAvx2 || level == KernelLevel::kSsse3) && !nibbles.fits)
-    level = KernelLevel::kSse2;
-  if (level == KernelLevel::kSse2 && !ranges.fits) level = KernelLevel::kPortable;
+// What a kernel needs of its plan's table.
+enum class Needs { kNothing, kRanges, kLowRanges, kNibbles, kClasses };
+
+bool ClassesFit(const TranslatePlan&) { return false; }
+bool ClassesFit(const MixedPlan& plan) { return plan.classes.fits; }
+
+template <class Plan>
+bool Has(const Plan& plan, Needs needs) {
+  switch (needs) {
+    case Needs::kNothing: return true;
+    case Needs::kRanges: return plan.ranges.fits;
+    case Needs::kLowRanges: return plan.lowRanges.fits;
+    case Needs::kNibbles: return plan.nibbles.fits;
+    case Needs::kClasses: return ClassesFit(plan);
+  }
+  return false;
+}
+
+template <class Kernel>
+struct Choice {
+  KernelLevel level;
+  Needs needs;
+  Kernel kernel;
+};
+
+using namespace case_kernels;
+
+// Each operation's kernels, best first; the last of each list runs anywhere.
+constexpr Choice<TranslateKernel> kTranslateKernels[] = {
+#if defined(CASE_KERNELS_X86)
+    {KernelLevel::kAvx512, Needs::kNothing, TranslateAvx512},
+    {KernelLevel::kAvx2, Needs::kNibbles, TranslateAvx2},
+    {KernelLevel::kSsse3, Needs::kNibbles, TranslateSsse3},
+    {KernelLevel::kSse2, Needs::kRanges, TranslateSse2},
+    {KernelLevel::kSse2, Needs::kLowRanges, TranslateSse2Lookups},
+#elif defined(__aarch64__)
+    // A table of few ranges always has few rectangles (a range is at most
+    // three), so a range kernel would add nothing here.
+    {KernelLevel::kNeon, Needs::kNibbles, TranslateNeon},
 #endif
-  return level;
+    {KernelLevel::kPortable, Needs::kNothing, TranslatePortable},
+};
+
+constexpr Choice<MixedKernel> kMixedKernels[] = {
+#if defined(CASE_KERNELS_X86)
+    {KernelLevel::kAvx512, Needs::kClasses, MixedAvx512},
+    {KernelLevel::kAvx512, Needs::kNothing, MixedAvx512Lookups},
+    {KernelLevel::kAvx2, Needs::kNibbles, MixedAvx2},
+    {KernelLevel::kSsse3, Needs::kNibbles, MixedSsse3},
+    {KernelLevel::kSse2, Needs::kRanges, MixedSse2},
+    {KernelLevel::kSse2, Needs::kLowRanges, MixedSse2Lookups},
+#elif defined(__aarch64__)
+    {KernelLevel::kNeon, Needs::kNibbles, MixedNeon},
+#endif
+    {KernelLevel::kPortable, Needs::kNothing, MixedPortable},
+};
+
+// SSSE3 adds nothing that ROT13's compares need: it runs the SSE2 kernel.
+constexpr Choice<TranslateKernel> kRot13Kernels[] = {
+#if defined(CASE_KERNELS_X86)
+    {KernelLevel::kAvx512, Needs::kNothing, Rot13Avx512},
+    {KernelLevel::kAvx2, Needs::kNothing, Rot13Avx2},
+    {KernelLevel::kSse2, Needs::kNothing, Rot13Sse2},
+#elif defined(__aarch64__)
+    {KernelLevel::kNeon, Needs::kNothing, Rot13Neon},
+#endif
+    {KernelLevel::kPortable, Needs::kNothing, Rot13Portable},
+};
+
+// The first kernel of `choices` at or below `level` (and the supported
+// level) whose needs the table meets.
+template <class Plan, class Kernel, std::size_t N>
+void Choose(Plan& plan, const Choice<Kernel> (&choices)[N], KernelLevel level) {
+  level = Lower(level, SupportedKernelLevel());
+  for (const Choice<Kernel>& choice : choices) {
+    if (choice.level <= level && Has(plan, choice.needs)) {
+      plan.kernel = choice.kernel;
+      plan.level = choice.level;
+      return;
+    }
+  }
+}
+
+// The ROT13 plan, made on first use: its map is the rotation of every byte.
+TranslatePlan MadeRot13Plan() {
+  TranslatePlan plan{};
+  for (unsigned b = 0; b < 256; ++b) plan.map[b] = Rot13Byte(static_cast<unsigned char>(b));
+  Choose(plan, kRot13Kernels, ActiveKernelLevel());
+  return plan;
+}
+
+TranslatePlan& Rot13Plan() {
+  static TranslatePlan plan = MadeRot13Plan();
+  return plan;
 }
 
 }  // namespace
 
 void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level) {
-  plan.level = Fitting(level, plan.nibbles, plan.ranges);
+  Choose(plan, kTranslateKernels, level);
 }
 
 void ChooseMixedKernel(MixedPlan& plan, KernelLevel level) {
-  plan.level = Fitting(level, plan.nibbles, plan.ranges);
+  Choose(plan, kMixedKernels, level);
 }
 
 CASE_KERNEL_ENTRY void RunTranslate(const TranslatePlan& plan, unsigned char* p,
                                     std::uint32_t length) {
-  using namespace case_kernels;
-  switch (plan.level) {
-#if defined(CASE_KERNELS_X86)
-    case KernelLevel::kAvx512: return TranslateAvx512(plan.map, p, length);
-    case KernelLevel::kAvx2: return TranslateAvx2(plan, p, length);
-    case KernelLevel::kSsse3: return TranslateSsse3(plan, p, length);
-    case KernelLevel::kSse2: return TranslateSse2(plan, p, length);
-#elif defined(__aarch64__)
-    case KernelLevel::kNeon: return TranslateNeon(plan, p, length);
-#endif
-    default: return TranslatePortable(plan, p, length);
-  }
+  plan.kernel(plan, p, length);
 }
 
 CASE_KERNEL_ENTRY void RunMixed(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  using namespace case_kernels;
-  switch (plan.level) {
-#if defined(CASE_KERNELS_X86)
-    case KernelLevel::kAvx512: return MixedAvx512(plan, p, length);
-    case KernelLevel::kAvx2: return MixedAvx2(plan, p, length);
-    case KernelLevel::kSsse3: return MixedSsse3(plan, p, length);
-    case KernelLevel::kSse2: return MixedSse2(plan, p, length);
-#elif defined(__aarch64__)
-    case KernelLevel::kNeon: return MixedNeon(plan, p, length);
-#endif
-    default: return MixedPortable(plan, p, length);
-  }
+  plan.kernel(plan, p, length);
 }
 
-KernelLevel Rot13KernelLevel() {
-  KernelLevel level = ActiveKernelLevel();
-#if defined(CASE_KERNELS_X86)
-  // SSSE3 adds nothing that ROT13's compares need.
-  if (level == KernelLevel::kSsse3) return KernelLevel::kSse2;
-#endif
-  return level;
+void LimitKernelLevel(KernelLevel level) {
+  limit = level;
+  Choose(Rot13Plan(), kRot13Kernels, ActiveKernelLevel());
 }
+
+KernelLevel Rot13KernelLevel() { return Rot13Plan().level; }
 
 CASE_KERNEL_ENTRY void RunRot13(unsigned char* p, std::uint32_t length) {
-  using namespace case_kernels;
-  switch (Rot13KernelLevel()) {
-#if defined(CASE_KERNELS_X86)
-    case KernelLevel::kAvx512: return TranslateAvx512(kRot13.map, p, length);
-    case KernelLevel::kAvx2: return Rot13Avx2(p, length);
-    case KernelLevel::kSse2: return Rot13Sse2(p, length);
-#elif defined(__aarch64__)
-    case KernelLevel::kNeon: return Rot13Neon(p, length);
-#endif
-    default: return Rot13Portable(p, length);
-  }
+  const TranslatePlan& plan = Rot13Plan();
+  plan.kernel(plan, p, length);
 }
 
 // --- the portable kernels ----------------------------------------------------
@@ -373,15 +411,6 @@ inline unsigned char MixByte(unsigned char b, const unsigned char*& next, const 
   const unsigned char* map = next;
   next = plan.letter[b] ? plan.rest : plan.first;
   return map[b];
-}
-
-// ROT13 of one byte without a branch, so that the compiler can do many bytes
-// at once with vector instructions where it has them.
-inline unsigned char Rot13Byte(unsigned char b) {
-  unsigned char folded = b | 0x20;
-  bool letter = folded >= 'a' && folded <= 'z';
-  unsigned char step = folded <= 'm' ? 13 : static_cast<unsigned char>(-13);
-  return letter ? static_cast<unsigned char>(b + step) : b;
 }
 
 }  // namespace
@@ -455,7 +484,8 @@ CASE_KERNEL_ENTRY void MixedPortable(const MixedPlan& plan, unsigned char* p,
   for (; p != end; ++p) *p = MixByte(*p, map, plan);
 }
 
-CASE_KERNEL_ENTRY void Rot13Portable(unsigned char* p, std::uint32_t length) {
+CASE_KERNEL_ENTRY void Rot13Portable(const TranslatePlan&, unsigned char* p,
+                                     std::uint32_t length) {
   unsigned char* const end = p + length;
   // Blocks of a fixed size, which the compiler turns into vector code
   // whatever its cost model thinks of a loop of unknown length.

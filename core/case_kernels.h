@@ -11,7 +11,9 @@
 // Levels, from the floor up:
 // - portable: plain C++ for any processor (word loads, a lookup per byte);
 // - SSE2 (the floor of both x86 targets): the table as at most kMaxRanges
-//   ranges of bytes that move by one amount, tested by compares;
+//   ranges of bytes that move by one amount, tested by compares; or, for a
+//   table whose ranges fit only below 128 (every code page's), those ranges
+//   and a lookup for each byte of 128 and up in a vector that has one;
 // - SSSE3 and AVX2: the table as at most kMaxRectangles rectangles of high
 //   nibble x low nibble, looked up with byte shuffles;
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
@@ -20,10 +22,16 @@
 //   kMaxAmountPairs pairs of amounts, three full lookups;
 // - NEON (64-bit ARM): the nibble rectangles of SSSE3, 16 bytes at a time,
 //   with NEON's table lookup as the byte shuffle.
+// ROT13 needs no table: its kernels work out each byte from the byte itself.
 // On x86 the processor and the operating system are asked once per process
 // (CPUID and XGETBV) which levels they support; every 64-bit ARM processor
 // has NEON. LimitKernelLevel lowers the level for tests and benchmarks; the
 // program itself never calls it.
+//
+// Which kernel a plan runs is decided in one place, ChooseTranslateKernel,
+// ChooseMixedKernel and the ROT13 plan's choice, from one list per
+// operation of its kernels, best first, each with its level and what it
+// needs of the table; the plan records the kernel and its level together.
 //
 // This header holds only declarations and plain data, since the kernels of
 // each level are compiled with that level's instruction set: it must bring no
@@ -55,7 +63,7 @@ KernelLevel ActiveKernelLevel();
 void LimitKernelLevel(KernelLevel level);
 
 inline constexpr unsigned kMaxRanges = 5;
-inline constexpr unsigned kMaxRectangles = 24;
+inline constexpr unsigned kMaxRectangles = 32;
 inline constexpr unsigned kMaxGroups = kMaxRectangles / 8;
 
 // Channels of the mixed-case plan: the amount to add to a letter at the start
@@ -94,13 +102,22 @@ struct RangeShape {
   alignas(16) unsigned char values[kMixedChannels][kMaxRanges][16];
 };
 
-// Upper, lower and toggle case: a byte b becomes map[b], where map[0] is 0
-// (a zero byte stays, whatever the table's entry 0).
+struct TranslatePlan;
+struct MixedPlan;
+// A kernel: the transform of `length` bytes at `p`, in place, by `plan`.
+using TranslateKernel = void (*)(const TranslatePlan& plan, unsigned char* p,
+                                 std::uint32_t length);
+using MixedKernel = void (*)(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+
+// Upper, lower and toggle case, and ROT13: a byte b becomes map[b], where
+// map[0] is 0 (a zero byte stays, whatever the table's entry 0).
 struct TranslatePlan {
   alignas(64) unsigned char map[256];
   NibbleShape nibbles;  // channel 0: map[b] - b
   RangeShape ranges;    // channel 0: map[b] - b
-  KernelLevel level;    // the kernel that runs the plan
+  RangeShape lowRanges;  // the same, of the bytes below 128 only
+  TranslateKernel kernel;  // the kernel that runs the plan
+  KernelLevel level;       // and its level
 };
 
 inline constexpr unsigned kMaxAmountPairs = 32;
@@ -126,7 +143,9 @@ struct MixedPlan {
   alignas(64) unsigned char letter[256];  // 0xFF for a letter, else 0
   NibbleShape nibbles;  // channels: first[b] - b, rest[b] - b, letter[b]
   RangeShape ranges;    // the same channels
+  RangeShape lowRanges;  // the same, of the bytes below 128 only
   ClassShape classes;   // for AVX-512
+  MixedKernel kernel;
   KernelLevel level;
 };
 
@@ -137,7 +156,7 @@ void PrepareTranslate(TranslatePlan& plan, const unsigned char* table);
 void PrepareMixed(MixedPlan& plan, const unsigned char* classes, const unsigned char* upper,
                   const unsigned char* lower);
 // Chooses the plan's kernel again for `level` (or the best one below it that
-// the table's shape allows).
+// the table's shape allows, and never above the supported level).
 void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level);
 void ChooseMixedKernel(MixedPlan& plan, KernelLevel level);
 
@@ -149,7 +168,8 @@ void RunTranslate(const TranslatePlan& plan, unsigned char* p, std::uint32_t len
 void RunMixed(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 // ROT13 by the active level's kernel.
 void RunRot13(unsigned char* p, std::uint32_t length);
-// The level that RunRot13 uses.
+// The level that RunRot13 uses: the active one, or the best below it that
+// has a ROT13 kernel.
 KernelLevel Rot13KernelLevel();
 
 // The kernels of each level, for the dispatch above. On 32-bit x86 each
@@ -162,25 +182,35 @@ KernelLevel Rot13KernelLevel();
 #define CASE_KERNEL_ENTRY
 #endif
 
+// Each level's kernels. The ROT13 kernels take the ROT13 plan (whose map is
+// the rotation of every byte) like the table kernels, so that one list
+// serves every operation; only the AVX-512 one reads it.
 namespace case_kernels {
 void TranslatePortable(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedPortable(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
-void Rot13Portable(unsigned char* p, std::uint32_t length);
+void Rot13Portable(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 #if defined(__i386__) || defined(__x86_64__)
 void TranslateSse2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedSse2(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
-void Rot13Sse2(unsigned char* p, std::uint32_t length);
+void Rot13Sse2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+// By the plan's ranges below 128 and lookups of the other bytes.
+void TranslateSse2Lookups(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void MixedSse2Lookups(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void TranslateSsse3(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void TranslateAvx2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
-void Rot13Avx2(unsigned char* p, std::uint32_t length);
-void TranslateAvx512(const unsigned char* map, unsigned char* p, std::uint32_t length);
+void Rot13Avx2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void TranslateAvx512(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void Rot13Avx512(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+// Mixed case by classes (the plan's ClassShape must fit), and by three full
+// lookups for any table.
 void MixedAvx512(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void MixedAvx512Lookups(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 #endif
 #if defined(__aarch64__)
 void TranslateNeon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
-void Rot13Neon(unsigned char* p, std::uint32_t length);
+void Rot13Neon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 #endif
 }  // namespace case_kernels

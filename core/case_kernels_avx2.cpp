@@ -4,6 +4,7 @@
 #if defined(__i386__) || defined(__x86_64__)
 
 #include "core/case_kernels_simd.h"
+#include "core/case_vectors_x86.h"
 
 namespace case_kernels {
 
@@ -20,7 +21,7 @@ CASE_KERNEL_ENTRY void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::u
   MixedByNibbles<V256>(plan, p, length);
 }
 
-CASE_KERNEL_ENTRY void Rot13Avx2(unsigned char* p, std::uint32_t length) {
+CASE_KERNEL_ENTRY void Rot13Avx2(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
   if (length < V128::kWidth) return Rot13Bytes(p, length);
   if (length < V256::kWidth) return Rot13Vectors<V128>(p, length);
   Rot13Vectors<V256>(p, length);

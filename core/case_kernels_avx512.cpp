@@ -1,12 +1,15 @@
 // The AVX-512 kernels: a full lookup in a 256-byte table held in four
 // registers, with VBMI's two-table byte permutes (one for each half of the
-// table, the index's bit 7 choosing between them), 64 bytes at a time and the
-// last, partial vector by masked loads and stores. Compiled with AVX-512 F, BW
-// and VBMI.
+// table, the index's bit 7 choosing between them), 64 bytes at a time, and
+// ROT13 by compares into masks. Every kernel has one shape (Sweep): on a long
+// text the bytes up to the first 64-byte boundary, then whole vectors, then
+// the last, partial vector, the first and the last by masked loads and
+// stores. Compiled with AVX-512 F, BW and VBMI.
 #if defined(__i386__) || defined(__x86_64__)
 
 #include <immintrin.h>
 
+#include <cassert>
 #include <cstdint>
 
 #include "core/case_kernels.h"
@@ -15,6 +18,66 @@ namespace {
 
 constexpr std::uint32_t kWidth = 64;
 
+// The first `count` (0 to 63) bytes.
+#if defined(__i386__)
+// 32-bit code has no 64-bit register to build the mask in: it would build it
+// in two halves and store them, and the mask register's 64-bit load of them
+// then waits for both stores to retire (it cannot take them from the store
+// buffer). One 64-bit load of a ready mask instead.
+struct FirstBytesMasks {
+  alignas(64) __mmask64 masks[kWidth];
+};
+constexpr FirstBytesMasks kFirstBytes = [] {
+  FirstBytesMasks first{};
+  for (std::uint32_t n = 0; n < kWidth; ++n) first.masks[n] = (std::uint64_t{1} << n) - 1;
+  return first;
+}();
+__mmask64 FirstBytes(std::uint32_t count) {
+  return _load_mask64(const_cast<__mmask64*>(&kFirstBytes.masks[count]));
+}
+#else
+__mmask64 FirstBytes(std::uint32_t count) {
+  return static_cast<__mmask64>((std::uint64_t{1} << count) - 1);
+}
+#endif
+
+// On a long text, the bytes before the first 64-byte boundary, done first
+// by masked loads and stores, so that the loop's loads and stores do not
+// cross cache lines (OLE strings start 4 bytes past their allocation). None
+// on a short text, whose one or two vectors gain nothing from it.
+std::uint32_t BytesToBoundary(const unsigned char* p, std::uint32_t length) {
+  if (length < 4 * kWidth) return 0;
+  return static_cast<std::uint32_t>(-reinterpret_cast<std::uintptr_t>(p) % kWidth);
+}
+
+// `step` on the first `count` (0 to 63) bytes at p, by masked loads and
+// stores, which touch no byte outside them.
+template <class Step>
+inline void Masked(Step& step, unsigned char* p, std::uint32_t count) {
+  assert(count < kWidth);
+  __mmask64 bytes = FirstBytes(count);
+  _mm512_mask_storeu_epi8(p, bytes, step(_mm512_maskz_loadu_epi8(bytes, p)));
+}
+
+// The one shape of every kernel here. A step maps 64 bytes to 64 bytes and
+// may carry what it needs from one vector to the next; Resume(b) sets it up
+// for the text after the head, given b, the head's last byte as the input
+// had it.
+template <class Step>
+inline void Sweep(Step& step, unsigned char* p, std::uint32_t length) {
+  std::uint32_t i = BytesToBoundary(p, length);
+  if (i != 0) {
+    assert(i < length);
+    unsigned char lastOfHead = p[i - 1];
+    Masked(step, p, i);
+    step.Resume(lastOfHead);
+  }
+#pragma GCC unroll 2
+  for (; i + kWidth <= length; i += kWidth) _mm512_storeu_si512(p + i, step(_mm512_loadu_si512(p + i)));
+  if (i < length) Masked(step, p + i, length - i);
+}
+
+// A lookup in a 256-byte table; `highHalf` marks the bytes of 128 and up.
 struct Table {
   __m512i quarter[4];
   explicit Table(const unsigned char* t) {
@@ -27,46 +90,25 @@ struct Table {
   }
 };
 
-// The first `count` (1 to 63) bytes.
-__mmask64 FirstBytes(std::uint32_t count) {
-  return static_cast<__mmask64>((std::uint64_t{1} << count) - 1);
-}
+struct TranslateStep {
+  Table table;
+  __m512i operator()(__m512i bytes) const { return table(bytes, _mm512_movepi8_mask(bytes)); }
+  void Resume(unsigned char) {}
+};
 
-// On a long text, the bytes before the first 64-byte boundary, done first
-// by masked loads and stores, so that the loop's loads and stores do not
-// cross cache lines (OLE strings start 4 bytes past their allocation). None
-// on a short text, whose one or two vectors gain nothing from it.
-std::uint32_t BytesToBoundary(const unsigned char* p, std::uint32_t length) {
-  if (length < 4 * kWidth) return 0;
-  return static_cast<std::uint32_t>(-reinterpret_cast<std::uintptr_t>(p) % kWidth);
-}
-
-}  // namespace
-
-namespace case_kernels {
-
-CASE_KERNEL_ENTRY void TranslateAvx512(const unsigned char* map, unsigned char* p,
-                                       std::uint32_t length) {
-  const Table table(map);
-  std::uint32_t i = BytesToBoundary(p, length);
-  if (i != 0) {
-    __mmask64 head = FirstBytes(i);
-    __m512i bytes = _mm512_maskz_loadu_epi8(head, p);
-    _mm512_mask_storeu_epi8(p, head, table(bytes, _mm512_movepi8_mask(bytes)));
+// ROT13: (b | 0x20) - 'a' is below 26 for the letters only, and below 13 for
+// the first half of the alphabet.
+struct Rot13Step {
+  __m512i operator()(__m512i bytes) const {
+    __m512i offset = _mm512_sub_epi8(_mm512_or_si512(bytes, _mm512_set1_epi8(0x20)),
+                                     _mm512_set1_epi8('a'));
+    __mmask64 letter = _mm512_cmplt_epu8_mask(offset, _mm512_set1_epi8(26));
+    __mmask64 firstHalf = _mm512_cmplt_epu8_mask(offset, _mm512_set1_epi8(13));
+    __m512i step = _mm512_mask_blend_epi8(firstHalf, _mm512_set1_epi8(-13), _mm512_set1_epi8(13));
+    return _mm512_mask_add_epi8(bytes, letter, bytes, step);
   }
-#pragma GCC unroll 2
-  for (; i + kWidth <= length; i += kWidth) {
-    __m512i bytes = _mm512_loadu_si512(p + i);
-    _mm512_storeu_si512(p + i, table(bytes, _mm512_movepi8_mask(bytes)));
-  }
-  if (i < length) {
-    __mmask64 tail = FirstBytes(length - i);
-    __m512i bytes = _mm512_maskz_loadu_epi8(tail, p + i);
-    _mm512_mask_storeu_epi8(p + i, tail, table(bytes, _mm512_movepi8_mask(bytes)));
-  }
-}
-
-namespace {
+  void Resume(unsigned char) {}
+};
 
 // The index of a permute that moves the bytes of its first operand up by one
 // place: byte i takes byte i - 1, and byte 0 takes byte 63 of the second
@@ -106,18 +148,21 @@ struct ShiftIn {
 // at byte 0 of the next) give each byte the letter bit of the byte before.
 // A byte's amount is then one permute of the 64 amounts, by its class's pair
 // number and the letter bit of the byte before it (ClassShape).
-void MixedByClasses(const ClassShape& shape, unsigned char* p, std::uint32_t length) {
+struct MixedClassesStep {
+  explicit MixedClassesStep(const ClassShape& s) : shape(s) {}
+  const ClassShape& shape;
   const __m512i classes0 = _mm512_load_si512(shape.classes);
   const __m512i classes2 = _mm512_load_si512(shape.classes + 128);
   const __m512i pairBits = _mm512_set1_epi8(kMaxAmountPairs - 1);
-  const ShiftIn shiftIn;
+  const ShiftIn shiftIn{};
   const __m512i amounts = _mm512_load_si512(shape.amounts);
 #if !defined(__i386__)
   const __m512i classes1 = _mm512_load_si512(shape.classes + 64);
   const __m512i classes3 = _mm512_load_si512(shape.classes + 192);
 #endif
   __m512i before = _mm512_setzero_si512();  // no letter before the text
-  auto step = [&](__m512i bytes) {
+
+  __m512i operator()(__m512i bytes) {
 #if defined(__i386__)
     // In 32-bit code, with its 8 vector registers, two quarters of the class
     // table are read from the plan by the permutes themselves, each step,
@@ -139,61 +184,56 @@ void MixedByClasses(const ClassShape& shape, unsigned char* p, std::uint32_t len
     // (The zero-masked form, with every byte kept: the plain one has the
     // compiler warn of its undefined pass-through operand.)
     return _mm512_add_epi8(bytes, _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, amounts));
-  };
-  std::uint32_t i = BytesToBoundary(p, length);
-  if (i != 0) {
-    // The class of the head's last byte, as the input has it, is the next
-    // vector's byte before.
-    auto last = static_cast<char>(shape.classes[p[i - 1]]);
-    __mmask64 head = FirstBytes(i);
-    _mm512_mask_storeu_epi8(p, head, step(_mm512_maskz_loadu_epi8(head, p)));
-    before = _mm512_set1_epi8(last);
   }
-#pragma GCC unroll 2
-  for (; i + kWidth <= length; i += kWidth) _mm512_storeu_si512(p + i, step(_mm512_loadu_si512(p + i)));
-  if (i < length) {
-    __mmask64 tail = FirstBytes(length - i);
-    _mm512_mask_storeu_epi8(p + i, tail, step(_mm512_maskz_loadu_epi8(tail, p + i)));
-  }
-}
+  void Resume(unsigned char b) { before = _mm512_set1_epi8(static_cast<char>(shape.classes[b])); }
+};
 
-}  // namespace
-
-CASE_KERNEL_ENTRY void MixedAvx512(const MixedPlan& plan, unsigned char* p,
-                                   std::uint32_t length) {
-  if (plan.classes.fits) return MixedByClasses(plan.classes, p, length);
-  const Table first(plan.first), rest(plan.rest), letter(plan.letter);
+// Mixed case by three full lookups, for any table: each byte's letter mark,
+// moved up by one byte, chooses between its two lookups.
+struct MixedLookupsStep {
+  explicit MixedLookupsStep(const MixedPlan& p) : plan(p) {}
+  const MixedPlan& plan;
+  const Table first{plan.first}, rest{plan.rest}, letter{plan.letter};
   const __m512i shiftIn = _mm512_load_si512(kBack.bytes);
   __m512i before = _mm512_setzero_si512();  // no letter before the text
-  auto step = [&](__m512i bytes) {
+
+  __m512i operator()(__m512i bytes) {
     __mmask64 highHalf = _mm512_movepi8_mask(bytes);
     __m512i marks = letter(bytes, highHalf);
     __mmask64 afterLetter = _mm512_movepi8_mask(_mm512_permutex2var_epi8(marks, shiftIn, before));
     before = marks;
     return _mm512_mask_blend_epi8(afterLetter, first(bytes, highHalf), rest(bytes, highHalf));
-  };
-  std::uint32_t i = BytesToBoundary(p, length);
-  if (i != 0) {
-    // The letter mark of the head's last byte, as the input has it, is the
-    // next vector's byte before.
-    auto mark = static_cast<char>(plan.letter[p[i - 1]]);
-    __mmask64 head = FirstBytes(i);
-    _mm512_mask_storeu_epi8(p, head, step(_mm512_maskz_loadu_epi8(head, p)));
-    before = _mm512_set1_epi8(mark);
   }
-  // 32-bit code has 8 vector registers, so the three tables are read from
-  // the stack in the loop; unrolled four times there, it ran 64 KiB in 0.89
-  // to 0.94 of the time it took unrolled twice.
-#if defined(__i386__)
-#pragma GCC unroll 4
-#else
-#pragma GCC unroll 2
-#endif
-  for (; i + kWidth <= length; i += kWidth) _mm512_storeu_si512(p + i, step(_mm512_loadu_si512(p + i)));
-  if (i < length) {
-    __mmask64 tail = FirstBytes(length - i);
-    _mm512_mask_storeu_epi8(p + i, tail, step(_mm512_maskz_loadu_epi8(tail, p + i)));
-  }
+  void Resume(unsigned char b) { before = _mm512_set1_epi8(static_cast<char>(plan.letter[b])); }
+};
+
+}  // namespace
+
+namespace case_kernels {
+
+CASE_KERNEL_ENTRY void TranslateAvx512(const TranslatePlan& plan, unsigned char* p,
+                                       std::uint32_t length) {
+  TranslateStep step{Table(plan.map)};
+  Sweep(step, p, length);
+}
+
+CASE_KERNEL_ENTRY void Rot13Avx512(const TranslatePlan&, unsigned char* p,
+                                   std::uint32_t length) {
+  Rot13Step step;
+  Sweep(step, p, length);
+}
+
+CASE_KERNEL_ENTRY void MixedAvx512(const MixedPlan& plan, unsigned char* p,
+                                   std::uint32_t length) {
+  assert(plan.classes.fits);
+  MixedClassesStep step(plan.classes);
+  Sweep(step, p, length);
+}
+
+CASE_KERNEL_ENTRY void MixedAvx512Lookups(const MixedPlan& plan, unsigned char* p,
+                                          std::uint32_t length) {
+  MixedLookupsStep step(plan);
+  Sweep(step, p, length);
 }
 
 }  // namespace case_kernels

@@ -4,6 +4,7 @@
 #if defined(__aarch64__)
 
 #include "core/case_kernels_simd.h"
+#include "core/case_vectors_neon.h"
 
 namespace case_kernels {
 
@@ -17,7 +18,7 @@ void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
   MixedByNibbles<V128>(plan, p, length);
 }
 
-void Rot13Neon(unsigned char* p, std::uint32_t length) {
+void Rot13Neon(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
   if (length < V128::kWidth) return Rot13Bytes(p, length);
   Rot13Vectors<V128>(p, length);
 }

@@ -1,134 +1,48 @@
-// The vector kernels of the SSE2, SSSE3, AVX2 and NEON levels, written once
-// over a vector type: V128 (16 bytes, SSE or NEON) and V256 (32 bytes). Each
-// level's source file includes this header, compiled with that level's
-// instruction set, and instantiates what it needs. Everything here has
-// internal linkage, so that no function compiled for one level can stand in
-// for another's.
+// The vector kernels, written once over a vector type, for every level that
+// has 16- or 32-byte vectors. Each level's source file includes its vector
+// types (case_vectors_x86.h: V128, V256; case_vectors_neon.h: V128) and
+// then this header, compiled with that level's instruction set, and
+// instantiates what it needs. Everything here has internal linkage, so that
+// no function compiled for one level can stand in for another's.
+//
+// A vector type V supplies, as static members (bytes are unsigned unless
+// said otherwise, and every operation works on each byte by itself):
+//   T                 the vector of kWidth bytes;
+//   kWidth            its width in bytes (16 or 32);
+//   Load(p), Store(p, v)   kWidth bytes at p, any alignment;
+//   Table(t)          16 bytes of a plan at t (aligned to 16), repeated to
+//                     fill the vector;
+//   Set1(b), Zero()   every byte b, every byte 0;
+//   And, Or, Xor, Add, Sub (wrapping), Min (unsigned), Equal (0xFF where
+//                     equal, else 0), Greater (a > b as signed bytes: 0xFF or 0);
+//   AndNot(a, b)      ~a & b;
+//   High(v)           each byte's high nibble, as a byte 0-15;
+//   Select(mask, a, b)     a where mask's byte is 0xFF, b where it is 0;
+//   ShiftIn(v, before)     the last byte of `before`, then the bytes of v but
+//                     its last (a shift by one byte across the whole vector);
+//   Shuffle(table, index)  the nibble kernels only: for each 16-byte lane,
+//                     byte index & 15 of that lane of `table`, or 0 where the
+//                     index has bit 7 set (a table from Table() is the same
+//                     in every lane). The kernels pass an index of 16 to 127
+//                     only where entry index & 15 of the table is 0, so a
+//                     lookup that gives 0 for every index of 16 or more
+//                     (NEON's) does as well.
 //
 // Every kernel reads and writes only the bytes it is given. A text of at
 // least one vector is done a vector at a time; the last, partial vector is
 // done as the vector that ends with the text, loaded before any store, so
 // that its bytes are those of the input; the bytes it shares with the vector
-// before it come out the same from both. Shorter texts go a byte at a time.
+// before it come out the same from both. Shorter texts go a byte at a time
+// (case_bytes.h).
 #pragma once
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#elif defined(__ARM_NEON)
-#include <arm_neon.h>
-#endif
-
+#include <cassert>
 #include <cstdint>
 
+#include "core/case_bytes.h"
 #include "core/case_kernels.h"
 
-// The kernels below need a byte shuffle (Shuffle) for the nibble rectangles.
-#if defined(__SSSE3__) || defined(__ARM_NEON)
-#define CASE_KERNELS_SHUFFLE 1
-#endif
-
 namespace {
-
-#if defined(__SSE2__)
-struct V128 {
-  using T = __m128i;
-  static constexpr unsigned kWidth = 16;
-  static T Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
-  static void Store(unsigned char* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
-  // 16 bytes of a plan, aligned.
-  static T Table(const unsigned char* t) { return _mm_load_si128(reinterpret_cast<const T*>(t)); }
-  static T Set1(unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); }
-  static T Zero() { return _mm_setzero_si128(); }
-  static T And(T a, T b) { return _mm_and_si128(a, b); }
-  static T Or(T a, T b) { return _mm_or_si128(a, b); }
-  static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
-  // ~a & b.
-  static T AndNot(T a, T b) { return _mm_andnot_si128(a, b); }
-  static T Add(T a, T b) { return _mm_add_epi8(a, b); }
-  static T Sub(T a, T b) { return _mm_sub_epi8(a, b); }
-  static T Min(T a, T b) { return _mm_min_epu8(a, b); }
-  static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
-  // a > b, as signed bytes.
-  static T Greater(T a, T b) { return _mm_cmpgt_epi8(a, b); }
-  // Each byte's high nibble, as a byte.
-  static T High(T v) { return _mm_and_si128(_mm_srli_epi16(v, 4), Set1(0x0F)); }
-  // a where the byte of `mask` is 0xFF, b where it is 0.
-  static T Select(T mask, T a, T b) {
-#if defined(__SSE4_1__)
-    return _mm_blendv_epi8(b, a, mask);
-#else
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-#endif
-  }
-  // The last byte of `before`, then the bytes of `v` but its last.
-  static T ShiftIn(T v, T before) {
-    return _mm_or_si128(_mm_slli_si128(v, 1), _mm_srli_si128(before, 15));
-  }
-#if defined(__SSSE3__)
-  static T Shuffle(T table, T index) { return _mm_shuffle_epi8(table, index); }
-#endif
-};
-#elif defined(__ARM_NEON)
-struct V128 {
-  using T = uint8x16_t;
-  static constexpr unsigned kWidth = 16;
-  static T Load(const unsigned char* p) { return vld1q_u8(p); }
-  static void Store(unsigned char* p, T v) { vst1q_u8(p, v); }
-  static T Table(const unsigned char* t) { return vld1q_u8(t); }
-  static T Set1(unsigned char b) { return vdupq_n_u8(b); }
-  static T Zero() { return vdupq_n_u8(0); }
-  static T And(T a, T b) { return vandq_u8(a, b); }
-  static T Or(T a, T b) { return vorrq_u8(a, b); }
-  static T Xor(T a, T b) { return veorq_u8(a, b); }
-  static T AndNot(T a, T b) { return vbicq_u8(b, a); }
-  static T Add(T a, T b) { return vaddq_u8(a, b); }
-  static T Sub(T a, T b) { return vsubq_u8(a, b); }
-  static T Min(T a, T b) { return vminq_u8(a, b); }
-  static T Equal(T a, T b) { return vceqq_u8(a, b); }
-  static T Greater(T a, T b) { return vcgtq_s8(vreinterpretq_s8_u8(a), vreinterpretq_s8_u8(b)); }
-  static T High(T v) { return vshrq_n_u8(v, 4); }
-  static T Select(T mask, T a, T b) { return vbslq_u8(mask, a, b); }
-  static T ShiftIn(T v, T before) { return vextq_u8(before, v, 15); }
-  // An index of 16 or more gives 0, where SSSE3's shuffle gives 0 for bit 7
-  // and otherwise reads the low four bits. The kernels never depend on the
-  // difference: every index they pass with bits 4 to 6 set and bit 7 clear
-  // (a group's low half when the cell's bit is one of its high four) reads
-  // an entry that holds 0 either way.
-  static T Shuffle(T table, T index) { return vqtbl1q_u8(table, index); }
-};
-#endif
-
-#if defined(__AVX2__)
-struct V256 {
-  using T = __m256i;
-  static constexpr unsigned kWidth = 32;
-  static T Load(const unsigned char* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const T*>(p));
-  }
-  static void Store(unsigned char* p, T v) { _mm256_storeu_si256(reinterpret_cast<T*>(p), v); }
-  static T Table(const unsigned char* t) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
-  }
-  static T Set1(unsigned char b) { return _mm256_set1_epi8(static_cast<char>(b)); }
-  static T Zero() { return _mm256_setzero_si256(); }
-  static T And(T a, T b) { return _mm256_and_si256(a, b); }
-  static T Or(T a, T b) { return _mm256_or_si256(a, b); }
-  static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
-  static T AndNot(T a, T b) { return _mm256_andnot_si256(a, b); }
-  static T Add(T a, T b) { return _mm256_add_epi8(a, b); }
-  static T Sub(T a, T b) { return _mm256_sub_epi8(a, b); }
-  static T Min(T a, T b) { return _mm256_min_epu8(a, b); }
-  static T Equal(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
-  static T Greater(T a, T b) { return _mm256_cmpgt_epi8(a, b); }
-  static T High(T v) { return _mm256_and_si256(_mm256_srli_epi16(v, 4), Set1(0x0F)); }
-  static T Select(T mask, T a, T b) { return _mm256_blendv_epi8(b, a, mask); }
-  static T ShiftIn(T v, T before) {
-    // The high half of `before` and the low half of `v`, then one byte on.
-    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(before, v, 0x21), 15);
-  }
-  static T Shuffle(T table, T index) { return _mm256_shuffle_epi8(table, index); }
-};
-#endif
 
 // The rectangles' bits of each byte's cell, group by group: each half of
 // them looked up in a table of 16 values. The low half of a group is looked
@@ -283,6 +197,7 @@ struct Rot13Step {
 template <class V, class Step, class Restart>
 inline void Sweep(Step& step, unsigned char* p, std::uint32_t length, Restart restart) {
   using T = typename V::T;
+  assert(length >= V::kWidth);
   const std::uint32_t lastStart = length - V::kWidth;
   T last = V::Load(p + lastStart);
   restart.Remember(p, lastStart);
@@ -290,6 +205,8 @@ inline void Sweep(Step& step, unsigned char* p, std::uint32_t length, Restart re
 #pragma GCC unroll 2
   for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
   if (i < length) {
+    // The last vector starts inside the text and ends with it.
+    assert(lastStart < i && lastStart + V::kWidth == length);
     restart.Apply(step);
     V::Store(p + lastStart, step(last));
   }
@@ -317,28 +234,6 @@ struct MixedRestart {
   }
 };
 
-// The byte-at-a-time loops for texts shorter than a vector.
-inline void TranslateBytes(const TranslatePlan& plan, unsigned char* p, std::uint32_t length) {
-  for (std::uint32_t i = 0; i < length; ++i) p[i] = plan.map[p[i]];
-}
-
-inline void MixedBytes(const MixedPlan& plan, unsigned char* p, std::uint32_t length,
-                       unsigned char before) {
-  for (std::uint32_t i = 0; i < length; ++i) {
-    unsigned char b = p[i];
-    p[i] = before ? plan.rest[b] : plan.first[b];
-    before = plan.letter[b];
-  }
-}
-
-inline void Rot13Bytes(unsigned char* p, std::uint32_t length) {
-  for (std::uint32_t i = 0; i < length; ++i) {
-    unsigned char b = p[i];
-    unsigned char offset = static_cast<unsigned char>((b | 0x20) - 'a');
-    if (offset < 26) p[i] = static_cast<unsigned char>(offset < 13 ? b + 13 : b - 13);
-  }
-}
-
 // The kernels on texts of at least one vector.
 template <class V, class Step>
 inline void TranslateVectors(Step step, unsigned char* p, std::uint32_t length) {
@@ -351,7 +246,6 @@ inline void MixedVectors(const MixedPlan& plan, Step step, unsigned char* p,
   Sweep<V>(step, p, length, MixedRestart<V>{plan});
 }
 
-#if defined(CASE_KERNELS_SHUFFLE)
 // By nibble rectangles, with as many halves as the shape uses.
 template <class V>
 inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::uint32_t length) {
@@ -361,7 +255,9 @@ inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::
     case 3: return TranslateVectors<V>(NibbleTranslateStep<V, 3>(shape), p, length);
     case 4: return TranslateVectors<V>(NibbleTranslateStep<V, 4>(shape), p, length);
     case 5: return TranslateVectors<V>(NibbleTranslateStep<V, 5>(shape), p, length);
-    default: return TranslateVectors<V>(NibbleTranslateStep<V, 6>(shape), p, length);
+    case 6: return TranslateVectors<V>(NibbleTranslateStep<V, 6>(shape), p, length);
+    case 7: return TranslateVectors<V>(NibbleTranslateStep<V, 7>(shape), p, length);
+    default: return TranslateVectors<V>(NibbleTranslateStep<V, 8>(shape), p, length);
   }
 }
 
@@ -374,10 +270,11 @@ inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_
     case 3: return MixedVectors<V>(plan, NibbleMixedStep<V, 3>(shape), p, length);
     case 4: return MixedVectors<V>(plan, NibbleMixedStep<V, 4>(shape), p, length);
     case 5: return MixedVectors<V>(plan, NibbleMixedStep<V, 5>(shape), p, length);
-    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 6>(shape), p, length);
+    case 6: return MixedVectors<V>(plan, NibbleMixedStep<V, 6>(shape), p, length);
+    case 7: return MixedVectors<V>(plan, NibbleMixedStep<V, 7>(shape), p, length);
+    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 8>(shape), p, length);
   }
 }
-#endif
 
 template <class V>
 inline void Rot13Vectors(unsigned char* p, std::uint32_t length) {

@@ -3,6 +3,7 @@
 #if defined(__i386__) || defined(__x86_64__)
 
 #include "core/case_kernels_simd.h"
+#include "core/case_vectors_x86.h"
 
 namespace case_kernels {
 

@@ -156,6 +156,12 @@ void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
     atLeast(op, top.c_str(), "portable", 1.3, sample);
   atLeast("mROT13", top.c_str(), "portable", 0.95, sample);
 
+  // Time of the one over time of the other.
+  if (auto r = Ratio(results, Key("alloc", "malloc", "-", "text", sample),
+                     Key("alloc", "OleString", "-", "text", sample))) {
+    tally.Check(*r <= 1.3, "an OLE string of the sample made and freed, over malloc and free: " +
+                               Fixed(*r) + "x the time (at most 1.3x)");
+  }
   for (const char* op : kTransforms) {
     if (auto m = Find(results, Key("apply", op, top, "text", sample)); m && m->allocations >= 0)
       tally.Check(m->allocations == 0, std::string("allocations per ApplyOperation ") + op +

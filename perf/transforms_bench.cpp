@@ -15,6 +15,9 @@
 //   after the first.
 // - copies/ByteString/-: the two copies alone that ApplyOperation makes
 //   around an in-place transform.
+// - alloc/OleString/-, alloc/malloc/-: an OLE string of the text made and
+//   freed (SysAllocStringByteLen, SysFreeString), and the same block made,
+//   filled and freed by malloc and free.
 // - peer/<loop>/-: memcpy, by which every operation is divided, and the peers
 //   of peers.h on a string of the same bytes. Each peer's output is checked
 //   against the program's before it is timed.
@@ -42,6 +45,7 @@
 #include "perf/peers.h"
 #include "perf/ratio_report.h"
 #include "platform/testing.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -153,6 +157,31 @@ void Copies(benchmark::State& state, const std::string& text) {
     benchmark::ClobberMemory();
   }
   Finish(state, input.Length());
+}
+
+// The stand-in's OLE string of the text's bytes made and freed, as a
+// reference conversion makes its result, and the same by malloc and free: a
+// block of the bytes, the count and the terminator, the bytes copied in.
+void OleString(benchmark::State& state, const std::string& text) {
+  const auto length = static_cast<UINT>(text.size());
+  for (auto _ : state) {
+    BSTR string = SysAllocStringByteLen(text.data(), length);
+    benchmark::DoNotOptimize(string);
+    SysFreeString(string);
+  }
+  Finish(state, length);
+}
+
+void MallocFree(benchmark::State& state, const std::string& text) {
+  const std::size_t length = text.size();
+  for (auto _ : state) {
+    auto* block = static_cast<char*>(std::malloc(sizeof(std::uint32_t) + length + 2));
+    benchmark::DoNotOptimize(block);
+    std::memcpy(block + sizeof(std::uint32_t), text.data(), length);
+    benchmark::ClobberMemory();
+    std::free(block);
+  }
+  Finish(state, static_cast<std::uint32_t>(length));
 }
 
 // A peer that rewrites `length` bytes in place.
@@ -329,6 +358,8 @@ int main(int argc, char** argv) {
                      level, text);
         }
         Register(Name("copies", "ByteString", "-", kind, bytes), Copies, text);
+        Register(Name("alloc", "OleString", "-", kind, bytes), OleString, text);
+        Register(Name("alloc", "malloc", "-", kind, bytes), MallocFree, text);
       }
       Register(Name("peer", "memcpy", "-", kind, bytes), Memcpy, text);
       for (const NamedPeer& peer : peers)

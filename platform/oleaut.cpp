@@ -11,6 +11,13 @@
 // few bytes past the source modulo 4 KiB (its loads seem to wait on the
 // stores just made), and with the heap's own 16-byte alignment whether two
 // strings fall at such a distance would depend on where the heap put them.
+// The boundary is found inside a block from malloc that is 63 bytes longer
+// than the string needs, and the byte before the count says how far into
+// the block the bytes start: the C library's aligned allocation takes a slow
+// path of its own on every call, where malloc and free of a small block
+// take a few nanoseconds.
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,9 +28,10 @@ namespace {
 
 constexpr std::size_t kPrefix = sizeof(std::uint32_t);
 constexpr std::size_t kTerminator = sizeof(OLECHAR);
-// The bytes start this far into their block, which is aligned to it too; the
-// count sits in the last four bytes before them.
 constexpr std::size_t kAlignment = 64;
+// Before the bytes: the byte that says how far into the block they start,
+// then the count.
+constexpr std::size_t kHeader = 1 + kPrefix;
 
 int oleAllocFailures = 0;
 // The plan of FailOleAllocationsAt: calls to let through, calls to fail
@@ -51,12 +59,15 @@ BSTR WINAPI SysAllocStringByteLen(LPCSTR bytes, UINT length) {
       return nullptr;
     }
   }
-  if (length > 0xFFFFFFFFu - kAlignment - kTerminator - (kAlignment - 1)) return nullptr;
-  // aligned_alloc wants a size that is a multiple of the alignment.
-  std::size_t size = (kAlignment + length + kTerminator + kAlignment - 1) / kAlignment * kAlignment;
-  auto* block = static_cast<unsigned char*>(std::aligned_alloc(kAlignment, size));
+  if (length > 0xFFFFFFFFu - kHeader - (kAlignment - 1) - kTerminator) return nullptr;
+  auto* block = static_cast<unsigned char*>(
+      std::malloc(kHeader + (kAlignment - 1) + std::size_t{length} + kTerminator));
   if (!block) return nullptr;
-  unsigned char* chars = block + kAlignment;
+  // The first boundary at least kHeader bytes in: kHeader to kHeader + 63.
+  std::size_t start =
+      kHeader + (-reinterpret_cast<std::uintptr_t>(block + kHeader) & (kAlignment - 1));
+  unsigned char* chars = block + start;
+  chars[-static_cast<std::ptrdiff_t>(kHeader)] = static_cast<unsigned char>(start);
   std::uint32_t count = length;
   std::memcpy(chars - kPrefix, &count, kPrefix);
   // A NULL source asks for an uninitialised string; zeros keep it predictable.
@@ -72,7 +83,8 @@ BSTR WINAPI SysAllocStringByteLen(LPCSTR bytes, UINT length) {
 
 void WINAPI SysFreeString(BSTR string) {
   if (!string) return;
-  std::free(reinterpret_cast<unsigned char*>(string) - kAlignment);
+  auto* chars = reinterpret_cast<unsigned char*>(string);
+  std::free(chars - chars[-static_cast<std::ptrdiff_t>(kHeader)]);
   --openOleStrings;
 }
 

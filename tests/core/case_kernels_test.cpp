@@ -3,28 +3,40 @@
 // reported as skipped): every length from 0 to 600 at every start from 0 to
 // 63 bytes past a 64-byte boundary and a few lengths past 1 MiB, on random
 // and text-like bytes with zero bytes among them, with the tables of the code
-// pages, random tables and tables built to fail each kernel's shape check.
+// pages (the stand-in's, and Windows' own as captured in
+// windows_case_tables.h, on both targets), random tables and tables built to
+// fail each kernel's shape check. Every code page's tables must run at every
+// level, none falling back to a kernel below it.
 //
-// Each text lies at the very end of a block of its own, so that a read or a
-// write past its last character leaves the block (which AddressSanitizer
-// reports); the bytes before it are checked to stay as they were.
+// Each text lies between guards of bytes that are checked to stay as they
+// were; under AddressSanitizer a read of them is reported too.
 #include "core/case_kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <new>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 #include "core/byte_string.h"
 #include "core/case_tables.h"
+#include "tests/core/windows_case_tables.h"
 
 #if defined(CASEBENCH_STANDIN)
 #include "platform/codepage.h"
@@ -32,6 +44,9 @@
 #if defined(_WIN32)
 #include "platform/win32.h"
 #endif
+
+// Levels by name in the tests' messages.
+void PrintTo(KernelLevel level, std::ostream* out) { *out << KernelLevelName(level); }
 
 namespace {
 
@@ -118,6 +133,12 @@ std::vector<TableSet> CodePageTables() {
     sets.push_back(set);
   }
 #endif
+  // Every code page's as Windows builds them.
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    sets.push_back({"Windows' code page " + std::to_string(w.codePage),
+                    Table(w.upper, w.upper + 256), Table(w.lower, w.lower + 256),
+                    Table(w.toggle, w.toggle + 256), Table(w.classes, w.classes + 256)});
+  }
   // And the system's own, as the platform gives it.
   sets.push_back(BuiltTables("the system's code page"));
   return sets;
@@ -142,10 +163,10 @@ Table Moved(Delta delta) {
   return t;
 }
 
-// `count` (up to 25) bytes apart from each other, each moved by an amount of
+// `count` (up to 37) bytes apart from each other, each moved by an amount of
 // its own: `count` rectangles and `count` ranges.
 Table SeparateCells(unsigned count) {
-  return Moved([count](unsigned b) { return b % 10 == 1 && b / 10 < count ? 1 + b / 10 : 0u; });
+  return Moved([count](unsigned b) { return b % 7 == 1 && b / 7 < count ? 1 + b / 7 : 0u; });
 }
 
 struct ShapedTable {
@@ -168,7 +189,9 @@ std::vector<ShapedTable> ShapedTables() {
       {"13 rectangles (four halves)", SeparateCells(13), true, false},
       {"17 rectangles (five halves)", SeparateCells(17), true, false},
       {"21 rectangles (six halves)", SeparateCells(21), true, false},
-      {"24 rectangles", SeparateCells(kMaxRectangles), true, false},
+      {"25 rectangles (seven halves)", SeparateCells(25), true, false},
+      {"29 rectangles (eight halves)", SeparateCells(29), true, false},
+      {"32 rectangles", SeparateCells(kMaxRectangles), true, false},
       {"one rectangle more", SeparateCells(kMaxRectangles + 1), false, false},
       {"as many ranges as SSE2 takes", SeparateCells(kMaxRanges), true, true},
       {"one range more", SeparateCells(kMaxRanges + 1), true, false},
@@ -184,34 +207,49 @@ std::vector<ShapedTable> ShapedTables() {
 
 // --- texts -------------------------------------------------------------------
 
-// A text in a block of its own that ends with the text's last character,
-// starting `offset` bytes past a 64-byte boundary; the bytes before it are
-// filled with a pattern that must stay.
+// A text between two guards of bytes filled with a pattern that must stay:
+// 64 bytes and more before it, so that it starts `offset` bytes past a
+// 64-byte boundary, and 64 after it. Under AddressSanitizer the guards are
+// also made unreadable, so that a read outside the text is reported too.
 class Block {
  public:
+  static constexpr unsigned kGuard = 64;
   Block(const unsigned char* text, std::uint32_t length, unsigned offset)
-      : size_(offset + length),
-        base_(static_cast<unsigned char*>(::operator new(size_, std::align_val_t{64}))),
-        offset_(offset) {
-    for (unsigned i = 0; i < offset; ++i) base_[i] = static_cast<unsigned char>(0xA5 ^ i);
-    if (length) std::memcpy(base_ + offset, text, length);
+      : before_(kGuard + offset),
+        length_(length),
+        size_(before_ + length + kGuard),
+        base_(static_cast<unsigned char*>(::operator new(size_, std::align_val_t{64}))) {
+    for (std::size_t i = 0; i < size_; ++i) base_[i] = Guard(i);
+    if (length) std::memcpy(Text(), text, length);
+    ASAN_POISON_MEMORY_REGION(base_, before_);
+    ASAN_POISON_MEMORY_REGION(Text() + length_, kGuard);
   }
-  ~Block() { ::operator delete(base_, std::align_val_t{64}); }
+  ~Block() {
+    ASAN_UNPOISON_MEMORY_REGION(base_, size_);
+    ::operator delete(base_, std::align_val_t{64});
+  }
   Block(const Block&) = delete;
   Block& operator=(const Block&) = delete;
 
-  unsigned char* Text() { return base_ + offset_; }
-  bool BeforeIntact() const {
-    for (unsigned i = 0; i < offset_; ++i) {
-      if (base_[i] != static_cast<unsigned char>(0xA5 ^ i)) return false;
+  unsigned char* Text() { return base_ + before_; }
+  // "" when both guards are intact, else which one changed.
+  std::string GuardChanged() {
+    ASAN_UNPOISON_MEMORY_REGION(base_, size_);
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (i == before_) i += length_;
+      if (i < size_ && base_[i] != Guard(i)) {
+        return i < before_ ? "the byte " + std::to_string(before_ - i) + " before the text changed"
+                           : "the byte " + std::to_string(i - before_ - length_) +
+                                 " past the text's end changed";
+      }
     }
-    return true;
+    return "";
   }
 
  private:
-  std::size_t size_;
+  static unsigned char Guard(std::size_t i) { return static_cast<unsigned char>(0xA5 ^ (i * 7)); }
+  std::size_t before_, length_, size_;
   unsigned char* base_;
-  unsigned offset_;
 };
 
 // Uniformly random bytes (zero among them), and text: letters of both cases,
@@ -274,10 +312,8 @@ bool Agree(const Transform& transform, const unsigned char* source, std::uint32_
   transform.plain(expected.data(), length);
   Block block(source, length, offset);
   transform.kernel(block.Text(), length);
-  if (!block.BeforeIntact()) {
-    why = "a byte before the text changed";
-    return false;
-  }
+  why = block.GuardChanged();
+  if (!why.empty()) return false;
   if (length && std::memcmp(block.Text(), expected.data(), length) != 0) {
     std::uint32_t at = static_cast<std::uint32_t>(
         std::mismatch(expected.begin(), expected.end(), block.Text()).first - expected.begin());
@@ -346,6 +382,15 @@ Transform MixedTransform(const std::string& name, const TableSet& set, KernelLev
 
 // --- the tests, one set per level --------------------------------------------
 
+// The level ROT13 runs at when `level` is asked for: SSSE3 adds nothing that
+// its compares need, so it has no kernel there.
+KernelLevel Rot13LevelFor(KernelLevel level) {
+#if defined(__i386__) || defined(__x86_64__)
+  if (level == KernelLevel::kSsse3) return KernelLevel::kSse2;
+#endif
+  return level;
+}
+
 class CaseKernelsTest : public ::testing::TestWithParam<KernelLevel> {
  protected:
   void SetUp() override {
@@ -363,19 +408,24 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
   std::vector<TableSet> sets = CodePageTables();
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const TableSet& set = sets[i];
+    // Every code page's tables fit a kernel of the level: none falls back.
     // Every length and start for the first code page; for the others, the
     // short texts at a few starts (the same kernels on other tables).
-    // Every code page's tables have the nibble kernels' shape, so that the
-    // SSSE3 and AVX2 levels run them all.
     for (const Table* table : {&set.upper, &set.lower, &set.toggle}) {
       TranslatePlan plan;
       PrepareTranslate(plan, table->data());
-      EXPECT_TRUE(plan.nibbles.fits) << set.name;
+      ChooseTranslateKernel(plan, level_);
+      EXPECT_EQ(plan.level, level_) << set.name;
     }
     MixedPlan mixed;
     PrepareMixed(mixed, set.classes.data(), set.upper.data(), set.lower.data());
-    EXPECT_TRUE(mixed.nibbles.fits) << set.name;
-    EXPECT_TRUE(mixed.classes.fits) << set.name;
+    ChooseMixedKernel(mixed, level_);
+    EXPECT_EQ(mixed.level, level_) << set.name;
+#if defined(__i386__) || defined(__x86_64__)
+    if (level_ == KernelLevel::kAvx512) {
+      EXPECT_TRUE(mixed.classes.fits) << set.name;
+    }
+#endif
 
     std::uint32_t maxLength = i == 0 ? 600 : 200;
     unsigned maxOffset = i == 0 ? 63 : 3;
@@ -392,7 +442,7 @@ TEST_P(CaseKernelsTest, Rot13GivesThePlainLoopsBytes) {
   LimitKernelLevel(level_);
   Transform rot13{std::string("ROT13 at ") + KernelLevelName(Rot13KernelLevel()), RunRot13,
                   PlainRot13};
-  EXPECT_LE(Rot13KernelLevel(), level_);
+  EXPECT_EQ(Rot13KernelLevel(), Rot13LevelFor(level_));
   CheckAll(rot13, 600, 63);
   CheckLong(rot13);
 }
@@ -416,14 +466,16 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
     KernelLevel used;
     Transform transform = TranslateTransform(shaped.name, shaped.table, level_, &used);
     EXPECT_LE(used, level_) << shaped.name;
-    // The level asked for, unless the table lacks its shape.
+    // The level asked for, unless the table lacks its shape (SSE2 also
+    // takes ranges that fit below 128, with lookups above).
     bool fits = level_ == KernelLevel::kPortable;
 #if defined(__aarch64__)
     fits = fits || shaped.fitsNibbles;
 #else
     fits = fits || level_ == KernelLevel::kAvx512 ||
-           ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3) ? shaped.fitsNibbles
-                                                                             : shaped.fitsRanges);
+           ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3)
+                ? shaped.fitsNibbles
+                : shaped.fitsRanges || plan.lowRanges.fits);
 #endif
     EXPECT_EQ(used == level_, fits) << shaped.name;
     CheckAll(transform, 300, 7);
@@ -441,7 +493,7 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
   // Class tables of a few letters, each moved by amounts of its own, so that
   // each is a rectangle: the nibble kernels with every number of halves, and
   // past the largest number of rectangles.
-  for (unsigned letters : {1u, 3u, 6u, 10u, 14u, 18u, 22u, 24u, 25u, 40u}) {
+  for (unsigned letters : {1u, 3u, 6u, 10u, 14u, 18u, 22u, 26u, 30u, 32u, 33u, 40u}) {
     TableSet set{"mixed, " + std::to_string(letters) + " letters", Identity(), Identity(), {},
                  Table(256, 1)};
     for (unsigned k = 0; k < letters; ++k) {
@@ -481,19 +533,6 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
   }
 }
 
-// The levels that every processor of the family has are never left unused:
-// SSE2 on 64-bit x86, NEON on 64-bit ARM. (A level the processor lacks is
-// skipped above, so a wrong answer here would skip its tests unseen.)
-TEST(KernelLevels, TheFamilysFloorIsAlwaysSupported) {
-#if defined(__aarch64__)
-  EXPECT_EQ(SupportedKernelLevel(), KernelLevel::kNeon);
-#elif defined(__x86_64__)
-  EXPECT_GE(SupportedKernelLevel(), KernelLevel::kSse2);
-#else
-  GTEST_SKIP() << "no level is the floor of this processor family";
-#endif
-}
-
 // The transforms themselves, on the tables the platform builds, at the level
 // set for them.
 TEST_P(CaseKernelsTest, TransformsRunAtTheLevelSet) {
@@ -510,6 +549,67 @@ TEST_P(CaseKernelsTest, TransformsRunAtTheLevelSet) {
   EXPECT_EQ(std::memcmp(text.Bytes(), source.data(), 1000), 0);
   ReleaseCaseTables();
 }
+
+// The level each transform runs at on this processor, named from the
+// compiler's own reading of it (which asks the operating system too), so
+// that a transform that silently fell back to a lower kernel fails here:
+// every operation has a kernel at every level, and the system's tables fit
+// each. ROT13 has no SSSE3 kernel (SSSE3 adds nothing its compares need).
+KernelLevel ThisProcessorsLevel() {
+#if defined(__i386__) || defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vbmi"))
+    return KernelLevel::kAvx512;
+  if (__builtin_cpu_supports("avx2")) return KernelLevel::kAvx2;
+  if (__builtin_cpu_supports("ssse3")) return KernelLevel::kSsse3;
+  if (__builtin_cpu_supports("sse2")) return KernelLevel::kSse2;
+#elif defined(__aarch64__)
+  // Every 64-bit ARM processor has NEON.
+  return KernelLevel::kNeon;
+#endif
+  return KernelLevel::kPortable;
+}
+
+TEST(KernelLevelTest, EachTransformRunsAtTheLevelThisProcessorHas) {
+  const KernelLevel best = ThisProcessorsLevel();
+  std::printf("this processor's level: %s\n", KernelLevelName(best));
+  EXPECT_EQ(SupportedKernelLevel(), best);
+  BuildCaseTables();
+  for (int level = static_cast<int>(best); level >= 0; --level) {
+    auto wanted = static_cast<KernelLevel>(level);
+    LimitCaseKernels(wanted);
+    CaseKernelLevels levels = CaseTransformLevels();
+    KernelLevel rot13 = Rot13LevelFor(wanted);
+    SCOPED_TRACE(KernelLevelName(wanted));
+    EXPECT_EQ(levels.upper, wanted);
+    EXPECT_EQ(levels.lower, wanted);
+    EXPECT_EQ(levels.toggle, wanted);
+    EXPECT_EQ(levels.mixed, wanted);
+    EXPECT_EQ(levels.rot13, rot13);
+    EXPECT_EQ(Rot13KernelLevel(), rot13);
+  }
+  LimitCaseKernels(kTopKernelLevel);
+  ReleaseCaseTables();
+}
+
+#if defined(_WIN32)
+// The captured tables of windows_case_tables.h are what the program builds
+// here, in this system's code page.
+TEST(WindowsCaseTablesTest, TheCapturedTablesAreWhatThisSystemBuilds) {
+  const unsigned codePage = GetACP();
+  const WindowsCaseTables* captured = nullptr;
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    if (w.codePage == codePage) captured = &w;
+  }
+  ASSERT_NE(captured, nullptr) << "no tables captured for code page " << codePage;
+  TableSet built = BuiltTables("this system");
+  EXPECT_TRUE(built.upper == Table(captured->upper, captured->upper + 256));
+  EXPECT_TRUE(built.lower == Table(captured->lower, captured->lower + 256));
+  EXPECT_TRUE(built.toggle == Table(captured->toggle, captured->toggle + 256));
+  EXPECT_TRUE(built.classes == Table(captured->classes, captured->classes + 256));
+}
+#endif
 
 #if defined(_WIN32)
 // Windows calls into a program (window procedures, the entry point) with the
