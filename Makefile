@@ -98,7 +98,8 @@ coverage:
 	@echo "coverage: build/coverage/report/index.html"
 
 # The mutation run (tools/mutate.py): one small change at a time to the
-# sources, each built and put to the unit tests in build/mutate; the changes
+# sources, each built and put to the unit tests in build/mutate, on a copy of
+# the checkout in build/mutate/src (never the checkout itself); the changes
 # that no test notices are listed. A full run is long: MUTATE_ARGS choose a
 # part, for instance MUTATE_ARGS='--file edit.cpp --sample 50'.
 MUTATE_JOBS ?= 6

@@ -192,7 +192,7 @@ const char* KernelLevelName(KernelLevel level) {
     case KernelLevel::kPortable: return "portable";
 #if defined(__aarch64__)
     case KernelLevel::kNeon: return "NEON";
-#else
+#elif defined(CASE_KERNELS_X86)
     case KernelLevel::kSse2: return "SSE2";
     case KernelLevel::kSsse3: return "SSSE3";
     case KernelLevel::kAvx2: return "AVX2";
@@ -200,6 +200,26 @@ const char* KernelLevelName(KernelLevel level) {
 #endif
   }
   return "?";
+}
+
+const char* KernelLevelUserName(KernelLevel level) {
+#if defined(CASE_KERNELS_X86)
+  if (level == KernelLevel::kAvx512) return "AVX-512 VBMI";
+#endif
+  return KernelLevelName(level);
+}
+
+std::span<const KernelLevel> BuiltKernelLevels() {
+#if defined(CASE_KERNELS_X86)
+  static constexpr KernelLevel built[] = {KernelLevel::kPortable, KernelLevel::kSse2,
+                                          KernelLevel::kSsse3, KernelLevel::kAvx2,
+                                          KernelLevel::kAvx512};
+#elif defined(__aarch64__)
+  static constexpr KernelLevel built[] = {KernelLevel::kPortable, KernelLevel::kNeon};
+#else
+  static constexpr KernelLevel built[] = {KernelLevel::kPortable};
+#endif
+  return built;
 }
 
 KernelLevel SupportedKernelLevel() {

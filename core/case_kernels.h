@@ -39,19 +39,30 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // The levels of the processor family the program is built for, numbered
-// from the floor up, so that a lower number is a lower level.
-#if defined(__aarch64__)
+// from the floor up, so that a lower number is a lower level; any other
+// processor has the portable level alone.
+#if defined(__i386__) || defined(__x86_64__)
+enum class KernelLevel : int { kPortable = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3, kAvx512 = 4 };
+inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kAvx512;
+#elif defined(__aarch64__)
 enum class KernelLevel : int { kPortable = 0, kNeon = 1 };
 inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kNeon;
 #else
-enum class KernelLevel : int { kPortable = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3, kAvx512 = 4 };
-inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kAvx512;
+enum class KernelLevel : int { kPortable = 0 };
+inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kPortable;
 #endif
 
 // "portable", "SSE2", "SSSE3", "AVX2", "AVX-512", "NEON".
 const char* KernelLevelName(KernelLevel level);
+// The name a user reads (casebench --version): KernelLevelName's, the AVX-512
+// level named by VBMI, the last of the extensions it needs.
+const char* KernelLevelUserName(KernelLevel level);
+// The levels whose kernels this build has, from the floor up: all five on
+// x86, portable and NEON on 64-bit ARM, the portable one elsewhere.
+std::span<const KernelLevel> BuiltKernelLevels();
 // The highest level that this processor and operating system support.
 KernelLevel SupportedKernelLevel();
 // The level that plans prepared from now on use: the supported one, or a

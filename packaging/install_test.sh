@@ -38,8 +38,9 @@ installed=true
 dpkg-query -L casebench >"$work/files"
 [ "$(command -v casebench)" = /usr/bin/casebench ] || fail "casebench is not on the PATH as /usr/bin/casebench"
 got=$(env -u DISPLAY casebench --version)
-[ "$got" = "casebench $version" ] || fail "casebench --version says '$got', expected 'casebench $version'"
-echo "install_test: casebench --version: $got"
+[ "$(head -1 <<<"$got")" = "casebench $version" ] ||
+  fail "casebench --version says '$got', expected 'casebench $version' first"
+echo "install_test: casebench --version: $(tr '\n' ' ' <<<"$got")"
 
 echo "install_test: the main dialog's end-to-end test against the installed program"
 bash tests/e2e/main_dialog.sh casebench || fail "the end-to-end test of the installed program"
@@ -48,6 +49,8 @@ echo "install_test: dpkg --purge casebench"
 $sudo dpkg --purge casebench >/dev/null
 installed=false
 while read -r path; do
+  # dpkg lists the root itself as /.
+  [ "$path" = /. ] && continue
   [ -e "$path" ] || continue
   # Folders that others use too (/usr/share/icons/hicolor, ...) stay; none
   # of the package's files may.

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# make package: the Debian package (CPack, from the package preset) and the
-# Windows zip (from the windows-release preset), copied with their
-# SHA256SUMS into one folder. Every time stamp in them is the last commit's
-# (SOURCE_DATE_EPOCH, unless the environment sets it), so the same commit
-# gives the same bytes wherever and whenever it is built.
+# make package: the Debian packages (casebench and casebench-dbgsym, built by
+# dpkg-buildpackage from debian/ in a copy of the tree) and the Windows zips
+# (the program, and its debug information, from the windows-release preset),
+# copied with their SHA256SUMS into one folder, with the .changes and
+# .buildinfo of the Debian build beside them. The package's files are also
+# unpacked into build/package, so that tests can run the packaged program
+# (build/package/usr/bin/casebench). Every time stamp in them is the last
+# commit's (SOURCE_DATE_EPOCH, unless the environment sets it), so the same
+# commit gives the same bytes wherever and whenever it is built.
 #
 # Usage: make_packages.sh <output folder>   (from the top of the source tree)
 set -euo pipefail
@@ -17,15 +21,42 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     { echo "make_packages: no commit to date the packages by; set SOURCE_DATE_EPOCH" >&2; exit 1; }
 fi
 export SOURCE_DATE_EPOCH
+version=$(sed -n 's/^project(casebench VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-cmake --preset package "${warningsAsErrors[@]}" >/dev/null
-cmake --build build/package -j "$jobs" --target package >/dev/null
+# The Debian build works in a copy of the tree (its tracked and new files,
+# not the ignored ones such as build/), so that it leaves the checkout as it
+# was; dpkg-buildpackage puts its results beside the copy.
+debian=build/debian
+rm -rf "$debian"
+mkdir -p "$debian/casebench-$version"
+git ls-files -z -co --exclude-standard | xargs -0 -I{} find {} -maxdepth 0 -type f -print0 |
+  tar --null -T - -cf - | tar -xf - -C "$debian/casebench-$version"
+# The copy's files all bear the package's time, whenever the checkout's were
+# written: the files installed as they are keep it in the package.
+find "$debian/casebench-$version" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(
+  cd "$debian/casebench-$version"
+  export DEB_BUILD_OPTIONS="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
+  [ -n "${CI:-}" ] && export DEB_CXXFLAGS_MAINT_APPEND=-Werror
+  dpkg-buildpackage -b -us -uc >../build.log 2>&1
+) || {
+  tail -40 "$debian/build.log" >&2
+  echo "make_packages: dpkg-buildpackage failed; its log: $debian/build.log" >&2
+  exit 1
+}
+
 cmake --preset windows-release "${warningsAsErrors[@]}" >/dev/null
 cmake --build build/windows-release -j "$jobs" --target windows_zip
 
-rm -rf "$out"
+rm -rf "$out" build/package
 mkdir -p "$out"
-cp build/package/casebench_*.deb build/windows-release/casebench-*-win32.zip "$out/"
-(cd "$out" && sha256sum -- * >SHA256SUMS)
+arch=$(dpkg --print-architecture)
+products=(casebench_"$version"_"$arch".deb casebench-dbgsym_"$version"_"$arch".deb
+  casebench-"$version"-win32.zip casebench-"$version"-win32-debug.zip)
+cp "$debian"/casebench_"$version"_"$arch".{deb,changes,buildinfo} \
+  "$debian"/casebench-dbgsym_"$version"_"$arch".deb "$out/"
+cp build/windows-release/casebench-"$version"-win32{,-debug}.zip "$out/"
+(cd "$out" && sha256sum -- "${products[@]}" >SHA256SUMS)
+dpkg-deb -x "$out/casebench_${version}_$arch.deb" build/package
 echo "make_packages: $out:"
 (cd "$out" && ls -l -- *)

@@ -1,10 +1,13 @@
 # Releases: the version the program shows, the Windows executable's resources
-# and its zip, and the Linux program's install rules and Debian package.
+# and its zips, and the Linux program's install rules, which the Debian
+# package (debian/) installs.
 # Included at the end of the top CMakeLists.txt, once the program's target
 # exists.
 #
 # The one version is the project's own (project(... VERSION ...)); every
-# place that shows a version takes it from there.
+# place that shows a version takes it from there. debian/changelog has an
+# entry for it (a test checks that its top entry names this version), whose
+# date is the release's: the manual page and the AppStream metadata show it.
 #
 # Two builds of the same commit give the same bytes: every time stamp comes
 # from SOURCE_DATE_EPOCH (the last commit's time when the environment sets
@@ -23,11 +26,16 @@ else()
     set(CASEBENCH_SOURCE_DATE_EPOCH 0)
   endif()
 endif()
-# string(TIMESTAMP) reads it from the environment.
-set(ENV{SOURCE_DATE_EPOCH} ${CASEBENCH_SOURCE_DATE_EPOCH})
 
 set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+include(${packaging_dir}/linux/changelog.cmake)
+casebench_read_changelog(${changelog} changelog_version CASEBENCH_RELEASE_DATE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+# The user's guide: the same text for both programs, in the zip as
+# README.txt and installed in the program's documentation folder.
+set(guide ${packaging_dir}/guide.txt)
 
 # The C++ sources see the version as a string; the resource compiler gets
 # its numbers through casebench.rc.
@@ -48,9 +56,10 @@ if(WIN32)
   # The PE header's time stamp would differ from build to build.
   target_link_options(casebench PRIVATE -Wl,--no-insert-timestamp)
 
-  # An optimised build is stripped; its debug information stays beside it
-  # (casebench.exe.debug), found by a debugger through the link the
-  # executable keeps to it. strip and objcopy write the PE header again, with
+  # An optimised build is stripped; its debug information (the
+  # windows-release preset compiles with -g) goes to casebench.exe.debug,
+  # which a debugger finds through the link the executable keeps to it (its
+  # name and checksum). strip and objcopy write the PE header again, with
   # the time that SOURCE_DATE_EPOCH gives: 0, no time stamp, as the linker
   # left it.
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -64,22 +73,30 @@ if(WIN32)
       VERBATIM)
   endif()
 
-  # --- the Windows zip: the executable, a README and the copyright notice ------
+  # --- the Windows zips: the program with the guide and the copyright -------
+  # notice, and its debug information in a zip of its own, in the same folder
+  # so that unpacking both puts casebench.exe.debug beside casebench.exe.
 
-  configure_file(${packaging_dir}/windows/README.txt.in ${packaging_out}/README.txt
-    @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${guide} ${packaging_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${packaging_dir}/copyright ${packaging_out}/COPYRIGHT.txt
     @ONLY NEWLINE_STYLE CRLF)
-  set(zip_name casebench-${PROJECT_VERSION}-win32)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${zip_name}.zip
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${CASEBENCH_SOURCE_DATE_EPOCH}
-            bash ${packaging_dir}/windows/make_zip.sh ${CMAKE_BINARY_DIR}/${zip_name}.zip
-            ${zip_name} $<TARGET_FILE:casebench> ${packaging_out}/README.txt
-            ${packaging_out}/COPYRIGHT.txt
+  set(zip_folder casebench-${PROJECT_VERSION}-win32)
+  set(zip_time ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${CASEBENCH_SOURCE_DATE_EPOCH})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${zip_folder}.zip
+    COMMAND ${zip_time} bash ${packaging_dir}/windows/make_zip.sh
+            ${CMAKE_BINARY_DIR}/${zip_folder}.zip ${zip_folder} $<TARGET_FILE:casebench>
+            ${packaging_out}/README.txt ${packaging_out}/COPYRIGHT.txt
     DEPENDS casebench ${packaging_dir}/windows/make_zip.sh ${packaging_out}/README.txt
             ${packaging_out}/COPYRIGHT.txt
     VERBATIM)
-  add_custom_target(windows_zip DEPENDS ${CMAKE_BINARY_DIR}/${zip_name}.zip)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${zip_folder}-debug.zip
+    COMMAND ${zip_time} bash ${packaging_dir}/windows/make_zip.sh
+            ${CMAKE_BINARY_DIR}/${zip_folder}-debug.zip ${zip_folder}
+            $<TARGET_FILE:casebench>.debug
+    DEPENDS casebench ${packaging_dir}/windows/make_zip.sh
+    VERBATIM)
+  add_custom_target(windows_zip DEPENDS ${CMAKE_BINARY_DIR}/${zip_folder}.zip
+    ${CMAKE_BINARY_DIR}/${zip_folder}-debug.zip)
 
   if(CASEBENCH_TESTS)
     # What the executable's resources say: read from the file with Debian's
@@ -92,6 +109,9 @@ if(WIN32)
 endif()
 
 if(CASEBENCH_TESTS)
+  add_test(NAME changelog_version
+    COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DVERSION=${PROJECT_VERSION}
+            -P ${packaging_dir}/linux/changelog.cmake)
   # The command line's answers, without a screen; the program's icon on its
   # windows, on a virtual screen (the programs found by tests/e2e/).
   add_test(NAME e2e_command_line
@@ -107,20 +127,18 @@ if(CASEBENCH_TESTS)
 endif()
 
 # --- the Linux program: install rules in the usual layout ---------------------
+# The Debian package (debian/, make package) installs these through debhelper,
+# which also strips the program, keeping its debug information for the
+# -dbgsym package, and adds the changelog and the copyright file.
 
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The AppStream id: reverse DNS, as AppStream asks.
 set(CASEBENCH_APPSTREAM_ID org.example.casebench)
-string(TIMESTAMP CASEBENCH_RELEASE_DATE "%Y-%m-%d" UTC)
+set(CASEBENCH_SCREENSHOT ${CMAKE_INSTALL_FULL_DATADIR}/casebench/screenshots/main-dialog.png)
 
 install(TARGETS casebench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Installed stripped, without the compiler's notes either.
-install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded
-  --remove-section=.comment --remove-section=.note
-  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/casebench\"
-  COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${packaging_dir}/linux/casebench.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/icon/casebench.svg
@@ -134,6 +152,8 @@ configure_file(${packaging_dir}/linux/casebench.metainfo.xml.in
   ${packaging_out}/${CASEBENCH_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${packaging_out}/${CASEBENCH_APPSTREAM_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+get_filename_component(screenshot_dir ${CASEBENCH_SCREENSHOT} DIRECTORY)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/main-dialog.png DESTINATION ${screenshot_dir})
 
 # The manual page, compressed as Debian keeps them (no name or time in the
 # gzip header).
@@ -144,34 +164,5 @@ add_custom_command(OUTPUT ${packaging_out}/casebench.1.gz
 add_custom_target(casebench_manual ALL DEPENDS ${packaging_out}/casebench.1.gz)
 install(FILES ${packaging_out}/casebench.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${packaging_dir}/copyright
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${packaging_dir}/linux/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME casebench)
-
-# --- the Debian package (make package) ----------------------------------------
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME casebench)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "the casebench authors")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries it needs, as dpkg-shlibdeps finds them in the program.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CASEBENCH_DESCRIPTION}
-casebench shows one dialog. Edit a text in the upper box and press one of
-eight buttons: five table-driven transforms (upper, lower, mixed and toggle
-case, and ROT13) whose tables follow the ANSI code page of the locale, and
-three reference conversions that know a fixed set of case pairs. With its
-check box ticked, the operation runs 100,000 times in a row and a message
-box reports the bytes processed and the seconds taken.")
-# cpack reads the time stamps of the package from SOURCE_DATE_EPOCH when it
-# runs; this file, which cpack reads first, sets it.
-configure_file(${packaging_dir}/linux/cpack_options.cmake.in ${packaging_out}/cpack_options.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${packaging_out}/cpack_options.cmake)
-include(CPack)
+configure_file(${guide} ${packaging_out}/guide.txt @ONLY)
+install(FILES ${packaging_out}/guide.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -42,8 +42,11 @@ fi
 # make package: the packages and the checks of what they hold.
 if [ "${1:-}" = package ]; then
   packages+=(
-    dpkg-dev            # dpkg-shlibdeps, which works out the .deb's dependencies
-    zip                 # the Windows zip
+    dpkg-dev debhelper  # dpkg-buildpackage and debhelper, which build the .deb from debian/
+    zip unzip           # the Windows zips, made and read back
+    reprotest faketime  # the packages built again under other paths, umasks, zones, locales, times,
+    disorderfs locales  #   directory orders (a FUSE file system), and a locale made for the run
+    gdb                 # the check that the Windows debug file resolves the program's functions
     lintian             # the .deb's checks:
     desktop-file-utils  #   desktop-file-validate,
     appstream           #   appstreamcli validate,

@@ -34,8 +34,11 @@ Usage:
   tools/mutate.py --sample 200 --seed 1
   tools/mutate.py --mutant platform/user/edit.cpp:341:rel:0 ...
   tools/mutate.py --operator rel,if_false
-  tools/mutate.py --snapshot ...       mutate a copy of the checkout (in
-                                       <build>/src), so that editing goes on
+  tools/mutate.py --in-place ...       mutate the checkout's own files instead
+                                       of the copy
+Every run but --in-place mutates a copy of the checkout (its tracked and new
+files, in <build>/src, brought up to date at each start), never the checkout
+itself: a build, a test or an edit in the checkout meanwhile sees no mutant.
 The survivors are printed at the end and written to <build>/survivors.txt;
 each result goes to <build>/results.txt as it comes.
 """
@@ -446,8 +449,8 @@ def main():
                         help="only this named mutant (repeatable; or @file with one name a line)")
     parser.add_argument("--sample", type=int, default=0, help="a random sample of this many")
     parser.add_argument("--seed", type=int, default=1, help="the seed of the sample")
-    parser.add_argument("--snapshot", action="store_true",
-                        help="mutate a copy of the checkout in <build>/src, not the checkout")
+    parser.add_argument("--in-place", action="store_true",
+                        help="mutate the checkout's own files, not a copy in <build>/src")
     parser.add_argument("-j", "--jobs", type=int, default=6, help="build and test jobs (6)")
     parser.add_argument("--test-timeout", type=int, default=60,
                         help="seconds a single test may take before the mutant counts as killed")
@@ -456,7 +459,7 @@ def main():
     args = parser.parse_args()
 
     build = (ROOT / args.build).resolve()
-    source = build / "src" if args.snapshot else ROOT
+    source = ROOT if args.in_place else build / "src"
     workspace = Workspace(source, build, args.jobs, args.test_timeout, args.run_timeout)
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, on_signal)
@@ -470,10 +473,11 @@ def main():
         except BlockingIOError:
             sys.exit(f"mutate: another run is using {build}")
         workspace.restore_leftover()
-        if args.snapshot:
+        if not args.in_place:
             take_snapshot(source)
 
-    mutants = collect(source)
+    # A list only reads the sources: the checkout's own serve.
+    mutants = collect(ROOT if args.list else source)
     if args.file:
         mutants = [m for m in mutants
                    if any(fnmatch.fnmatch(m.path, g) or fnmatch.fnmatch(Path(m.path).name, g)

@@ -4,9 +4,10 @@
 // it ends at once with exit code 1, since nobody could see or end it.
 //
 // The Linux program also answers the two options that Linux programs have,
-// before anything else and without a screen: --help and --version, each
-// printed to standard output with exit code 0 (1 when standard output cannot
-// take it); any other argument is refused with one line on standard error
+// before anything else and without a screen: --help and --version (which
+// also names the transforms' kernel level on this processor and the levels
+// built in), each printed to standard output with exit code 0 (1 when
+// standard output cannot take it); any other argument is refused with one line on standard error
 // and exit code 2. Without arguments it is the program as on Windows, which
 // ignores its command line.
 #include "app/process.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/case_kernels.h"
 #include "platform/display/display.h"
 #include "platform/win32.h"
 
@@ -41,8 +43,20 @@ void PrintHelp() {
       "\n"
       "Options:\n"
       "  --help      show this text and end\n"
-      "  --version   show the version and end\n",
+      "  --version   show the version and the transforms' kernel level, and end\n",
       static_cast<unsigned>(GetACP()));
+}
+
+// "transforms: <level> (built: <level>, ...)".
+void PrintVersion() {
+  std::printf("casebench %s\ntransforms: %s (built:", CASEBENCH_VERSION,
+              KernelLevelUserName(SupportedKernelLevel()));
+  const char* separator = " ";
+  for (KernelLevel level : BuiltKernelLevels()) {
+    std::printf("%s%s", separator, KernelLevelUserName(level));
+    separator = ", ";
+  }
+  std::printf(")\n");
 }
 
 // The exit code when the arguments end the program before it starts, or -1
@@ -63,7 +77,7 @@ int AnswerCommandLine(int argc, char** argv) {
   if (help) {
     PrintHelp();
   } else if (version) {
-    std::printf("casebench %s\n", CASEBENCH_VERSION);
+    PrintVersion();
   } else {
     return -1;
   }

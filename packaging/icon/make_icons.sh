@@ -2,10 +2,13 @@
 # Makes the program's icons from casebench.svg, with Debian's tools
 # (rsvg-convert from librsvg2-bin, icotool from icoutils, ImageMagick's
 # convert): the PNG sizes of the desktop's icon theme, the Windows icon
-# (16, 32, 48 and 256 pixels; the largest kept as PNG, as Windows stores it)
-# and the pixels that the Linux program gives its windows
-# (platform/display/fltk/fltk_icon_pixels.h). Their results are committed, so
-# that building needs none of these tools.
+# (16, 20, 24, 32, 40, 48, 64 and 256 pixels: the small icon at 100%, 125%
+# and 150%, the large one at 100%, 125%, 150% and 200%, and the largest
+# views; the 256 kept as PNG, as Windows stores it) and the pixels that the
+# Linux program gives its windows (platform/display/fltk/fltk_icon_pixels.h).
+# The small sizes, where the SVG's edges would fall between pixels and blur,
+# are drawn from the SVG hinted for their size (hint_svg.py). Their results
+# are committed, so that building needs none of these tools.
 #
 # Usage: make_icons.sh [--check]
 #   --check: make them in a scratch folder and fail, naming the file, when one
@@ -16,6 +19,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 pixels=platform/display/fltk/fltk_icon_pixels.h
 themeSizes=(16 24 32 48 64 128 256)
+windowsSizes=(16 20 24 32 40 48 64 256)
+hintedSizes=(16 20 24)
 windowSizes=(16 32 48)
 
 out=$here
@@ -23,14 +28,24 @@ check=false
 if [ "${1:-}" = --check ]; then
   check=true
   out=$(mktemp -d)
-  trap 'rm -rf "$out"' EXIT
 fi
 
-for size in "${themeSizes[@]}"; do
-  rsvg-convert -w "$size" -h "$size" "$here/casebench.svg" -o "$out/casebench-$size.png"
+hinted=$(mktemp -d)
+trap 'rm -rf "$hinted"; [ "$out" = "$here" ] || rm -rf "$out"' EXIT
+for size in $(printf '%s\n' "${themeSizes[@]}" "${windowsSizes[@]}" | sort -nu); do
+  svg=$here/casebench.svg
+  if [[ " ${hintedSizes[*]} " == *" $size "* ]]; then
+    svg=$hinted/casebench-$size.svg
+    python3 "$here/hint_svg.py" "$size" "$here/casebench.svg" >"$svg"
+  fi
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$out/casebench-$size.png"
 done
-icotool -c -o "$out/casebench.ico" "$out/casebench-16.png" "$out/casebench-32.png" \
-  "$out/casebench-48.png" -r "$out/casebench-256.png"
+icons=()
+for size in "${windowsSizes[@]}"; do
+  [ "$size" -eq 256 ] && icons+=(-r)
+  icons+=("$out/casebench-$size.png")
+done
+icotool -c -o "$out/casebench.ico" "${icons[@]}"
 
 # The pixels of each size as RGBA bytes, row by row, for FLTK's window icons.
 {

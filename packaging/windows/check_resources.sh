@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks what the Windows executable tells Windows about itself, read from the
 # file with Debian's tools (wrestool and icotool from icoutils, MinGW's
-# objdump): the program's icon in 16, 32, 48 and 256 pixels, the version
-# resource's numbers and strings equal to the project's version, and a
+# objdump): the program's icon in 16, 20, 24, 32, 40, 48, 64 and 256 pixels,
+# the version resource's numbers and strings equal to the project's version, and a
 # manifest that declares system DPI awareness and the operating systems from
 # Vista on and asks for no visual styles. With --stripped it also checks that
 # the executable carries no debug information or symbols but a link to the
@@ -30,7 +30,8 @@ trap 'rm -rf "$work"' EXIT
 wrestool -x -t14 "$exe" >"$work/icon.ico" 2>/dev/null || fail "no icon group resource"
 sizes=$(icotool -l "$work/icon.ico" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\).*/\1x\2/p' |
   sort -n | tr '\n' ' ')
-[ "$sizes" = "16x16 32x32 48x48 256x256 " ] || fail "icon sizes: '$sizes', expected 16, 32, 48 and 256"
+[ "$sizes" = "16x16 20x20 24x24 32x32 40x40 48x48 64x64 256x256 " ] ||
+  fail "icon sizes: '$sizes', expected 16, 20, 24, 32, 40, 48, 64 and 256"
 
 # The version resource: VS_FIXEDFILEINFO's file and product versions and the
 # strings of its string table.

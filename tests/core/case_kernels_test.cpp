@@ -23,6 +23,7 @@
 #include <ostream>
 #include <new>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -471,7 +472,7 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
     bool fits = level_ == KernelLevel::kPortable;
 #if defined(__aarch64__)
     fits = fits || shaped.fitsNibbles;
-#else
+#elif defined(__i386__) || defined(__x86_64__)
     fits = fits || level_ == KernelLevel::kAvx512 ||
            ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3)
                 ? shaped.fitsNibbles
@@ -741,6 +742,21 @@ TEST_F(KernelAlignmentTest, KernelsCalledFromAWindowProcedure) {
   ExpectAllGiveThePlainLoopsBytes("from a window procedure");
 }
 #endif
+
+// The level the program runs at is one whose kernels the build has; every
+// build has the portable ones.
+TEST(KernelLevels, TheSupportedLevelIsBuilt) {
+  std::span<const KernelLevel> built = BuiltKernelLevels();
+  ASSERT_FALSE(built.empty());
+  EXPECT_EQ(built.front(), KernelLevel::kPortable);
+  EXPECT_NE(std::find(built.begin(), built.end(), SupportedKernelLevel()), built.end());
+#if defined(__i386__) || defined(__x86_64__)
+  EXPECT_STREQ(KernelLevelUserName(KernelLevel::kAvx512), "AVX-512 VBMI");
+  EXPECT_STREQ(KernelLevelUserName(KernelLevel::kSse2), "SSE2");
+#elif defined(__aarch64__)
+  EXPECT_STREQ(KernelLevelUserName(KernelLevel::kNeon), "NEON");
+#endif
+}
 
 // Every level of the processor family the tests are built for.
 std::vector<KernelLevel> AllLevels() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux program's command line, without a screen (DISPLAY unset): --help
 # and --version answer on standard output with exit code 0 and show no
-# window (exit code 1 when standard output cannot take the answer); any
+# window (--version's second line names the kernel level that the processor's
+# flags in /proc/cpuinfo lead to, and the levels built) (exit code 1 when standard output cannot take the answer); any
 # other argument is refused in one line on standard error with exit code 2,
 # even beside a valid option.
 #
@@ -38,9 +39,24 @@ expect() {
   fi
 }
 
+# The level the transforms run at: the highest whose instructions the
+# processor has and the kernel lets programs use, as the kernel lists them.
+expectedLevels() {
+  case $(uname -m) in
+    x86_64 | i?86) ;;
+    *) echo "portable (built: portable)"; return ;;
+  esac
+  local flags level=portable
+  flags=" $(sed -n 's/^flags[[:space:]]*: //p' /proc/cpuinfo | head -1) "
+  has() { [[ "$flags" == *" $1 "* ]]; }
+  has sse2 && level=SSE2
+  has sse2 && has ssse3 && level=SSSE3
+  has ssse3 && has avx && has avx2 && level=AVX2
+  has avx2 && has avx512f && has avx512bw && has avx512vbmi && level="AVX-512 VBMI"
+  echo "$level (built: portable, SSE2, SSSE3, AVX2, AVX-512 VBMI)"
+}
 run C --version
-expect "--version" 0 "casebench $version" ""
-[ "$(wc -l <"$work/out")" -eq 1 ] || { echo "FAIL (--version): not one line" >&2; failures=$((failures + 1)); }
+expect "--version" 0 "casebench $version"$'\n'"transforms: $(expectedLevels)" ""
 
 # The help names the code page that the locale gives, and how to choose one.
 while read -r locale codePage; do
