@@ -130,7 +130,7 @@ run-windows: windows
 	@WINEPREFIX=$(CURDIR)/build/windows-release/wineprefix WINEDEBUG=-all \
 	  wine build/windows-release/casebench.exe
 
-.PHONY: test-arm64 test-arm64-sanitize test-i686 bench-arm64
+.PHONY: test-arm64 test-arm64-sanitize test-i686 bench-arm64 package-arm64
 
 # The Linux program for 64-bit ARM (arm64), cross-built, with its unit and
 # end-to-end tests under qemu's user mode emulation (qemu-aarch64-static, run
@@ -157,6 +157,13 @@ test-i686:
 	@cmake --preset i686 $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
 	@cmake --build --preset i686 -j $(JOBS)
 	@ctest --preset i686 -j $(JOBS)
+
+# The arm64 Debian packages, cross-built by the same packaging as make
+# package's (dpkg-buildpackage -a arm64), in build/packages-arm64 with their
+# SHA256SUMS.
+package-arm64:
+	@bash tools/bootstrap.sh package-arm64
+	@bash packaging/make_packages.sh build/packages-arm64 arm64
 
 # The benchmarks built for arm64 and run once under qemu, briefly: a check
 # that they build and run there. qemu's figures say nothing of an arm64

@@ -8,7 +8,8 @@
 # `bootstrap.sh coverage` what the coverage report needs, `bootstrap.sh
 # arm64` and `bootstrap.sh i686` what the cross builds for 64-bit ARM and
 # 32-bit x86 Linux and their tests need, `bootstrap.sh bench-arm64` what the
-# benchmarks' arm64 build needs.
+# benchmarks' arm64 build needs, `bootstrap.sh package-arm64` what make
+# package-arm64 needs.
 set -euo pipefail
 
 packages=(
@@ -59,7 +60,7 @@ fi
 # libraries come from Debian's arm64 packages (multiarch, added below): FLTK
 # and Xlib to link the program, the C and C++ runtimes (which FLTK brings) and
 # the sanitizers' runtimes that qemu runs the programs with.
-if [ "${1:-}" = arm64 ] || [ "${1:-}" = bench-arm64 ]; then
+if [ "${1:-}" = arm64 ] || [ "${1:-}" = bench-arm64 ] || [ "${1:-}" = package-arm64 ]; then
   packages+=(
     g++-aarch64-linux-gnu  # the cross compiler
     qemu-user-static       # runs arm64 programs here: the tests and the program itself
@@ -68,6 +69,9 @@ if [ "${1:-}" = arm64 ] || [ "${1:-}" = bench-arm64 ]; then
     libubsan1:arm64        #   and UndefinedBehaviorSanitizer for arm64
   )
 fi
+# The arm64 packages (make package-arm64), cross-built by the same packaging
+# and checked with lintian.
+[ "${1:-}" = package-arm64 ] && packages+=(dpkg-dev debhelper lintian git)
 # The benchmarks built for arm64: Google Benchmark and Abseil for arm64.
 [ "${1:-}" = bench-arm64 ] && packages+=(libbenchmark-dev:arm64 libabsl-dev:arm64)
 # The cross build for 32-bit x86 Linux; its tests run here, on the i386 C and
