@@ -51,6 +51,9 @@ fuzz:
 # its figures do not wander between cores. The C library's toupper and
 # std::ctype run in a Latin-1 locale made for the run inside the build tree.
 # BENCH_ARGS go to Google Benchmark (for instance --benchmark_filter=raw/).
+# The run ends with a chart of its figures, build/bench/chart.svg
+# (perf/chart.gp): throughput against text length, every transform at every
+# level, with memcpy.
 BENCH_CPU ?= $(shell echo $$(( $$(nproc) - 1 )))
 BENCH_LOCALES := build/bench/locale
 bench:
@@ -59,7 +62,11 @@ bench:
 	@cmake --build build/bench -j $(JOBS) --target transforms_bench
 	@test -d $(BENCH_LOCALES)/en_US.ISO-8859-1 || { mkdir -p $(BENCH_LOCALES) && \
 	  localedef -i en_US -f ISO-8859-1 $(BENCH_LOCALES)/en_US.ISO-8859-1 >/dev/null 2>&1; } || true
-	@LOCPATH=$(CURDIR)/$(BENCH_LOCALES) taskset -c $(BENCH_CPU) build/bench/perf/transforms_bench $(BENCH_ARGS)
+	@LOCPATH=$(CURDIR)/$(BENCH_LOCALES) taskset -c $(BENCH_CPU) build/bench/perf/transforms_bench \
+	  --chart=build/bench/chart.tsv $(BENCH_ARGS)
+	@gnuplot -e "data='build/bench/chart.tsv'; out='build/bench/chart.svg'; \
+	  machine='$$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n1)'" perf/chart.gp
+	@echo "chart: build/bench/chart.svg"
 
 # The timing harness of perf/kernel_timing.cpp, the same source built for
 # Linux (the bench preset) and for 32-bit Windows (the windows-bench preset,

@@ -25,14 +25,20 @@ inline void TranslateBytes(const TranslatePlan& plan, unsigned char* p, std::uin
   for (std::uint32_t i = 0; i < length; ++i) p[i] = plan.map[p[i]];
 }
 
-// `before` is nonzero when the byte before the text is a letter.
-inline void MixedBytes(const MixedPlan& plan, unsigned char* p, std::uint32_t length,
-                       unsigned char before) {
+// `before` is nonzero when the byte before the text is a letter; returns the
+// letter mark of the text's last byte, as the input had it (`before` for an
+// empty text).
+// Each byte is looked up in the table that the byte before it chose, with no
+// branch on whether it was a letter.
+inline unsigned char MixedBytes(const MixedPlan& plan, unsigned char* p, std::uint32_t length,
+                                unsigned char before) {
+  const unsigned char* map = before ? plan.rest : plan.first;
   for (std::uint32_t i = 0; i < length; ++i) {
     unsigned char b = p[i];
-    p[i] = before ? plan.rest[b] : plan.first[b];
-    before = plan.letter[b];
+    p[i] = map[b];
+    map = plan.letter[b] ? plan.rest : plan.first;
   }
+  return map == plan.rest ? 0xFF : 0;
 }
 
 inline void Rot13Bytes(unsigned char* p, std::uint32_t length) {

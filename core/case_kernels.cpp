@@ -321,11 +321,11 @@ constexpr Choice<MixedKernel> kMixedKernels[] = {
     {KernelLevel::kPortable, Needs::kNothing, MixedPortable},
 };
 
-// SSSE3 adds nothing that ROT13's compares need: it runs the SSE2 kernel.
 constexpr Choice<TranslateKernel> kRot13Kernels[] = {
 #if defined(CASE_KERNELS_X86)
     {KernelLevel::kAvx512, Needs::kNothing, Rot13Avx512},
     {KernelLevel::kAvx2, Needs::kNothing, Rot13Avx2},
+    {KernelLevel::kSsse3, Needs::kNothing, Rot13Ssse3},
     {KernelLevel::kSse2, Needs::kNothing, Rot13Sse2},
 #elif defined(__aarch64__)
     {KernelLevel::kNeon, Needs::kNothing, Rot13Neon},

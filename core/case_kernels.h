@@ -179,8 +179,7 @@ void RunTranslate(const TranslatePlan& plan, unsigned char* p, std::uint32_t len
 void RunMixed(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 // ROT13 by the active level's kernel.
 void RunRot13(unsigned char* p, std::uint32_t length);
-// The level that RunRot13 uses: the active one, or the best below it that
-// has a ROT13 kernel.
+// The level that RunRot13 uses: the active one.
 KernelLevel Rot13KernelLevel();
 
 // The kernels of each level, for the dispatch above. On 32-bit x86 each
@@ -195,7 +194,7 @@ KernelLevel Rot13KernelLevel();
 
 // Each level's kernels. The ROT13 kernels take the ROT13 plan (whose map is
 // the rotation of every byte) like the table kernels, so that one list
-// serves every operation; only the AVX-512 one reads it.
+// serves every operation; the AVX-512 one looks the bytes up in it.
 namespace case_kernels {
 void TranslatePortable(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedPortable(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
@@ -209,6 +208,7 @@ void TranslateSse2Lookups(const TranslatePlan& plan, unsigned char* p, std::uint
 void MixedSse2Lookups(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void TranslateSsse3(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void Rot13Ssse3(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void TranslateAvx2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void Rot13Avx2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);

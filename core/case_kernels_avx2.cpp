@@ -16,15 +16,18 @@ CASE_KERNEL_ENTRY void TranslateAvx2(const TranslatePlan& plan, unsigned char* p
 }
 
 CASE_KERNEL_ENTRY void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
+  if (length < V128::kWidth) {
+    MixedBytes(plan, p, length, 0);
+    return;
+  }
   if (length < V256::kWidth) return MixedByNibbles<V128>(plan, p, length);
   MixedByNibbles<V256>(plan, p, length);
 }
 
 CASE_KERNEL_ENTRY void Rot13Avx2(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) return Rot13Bytes(p, length);
-  if (length < V256::kWidth) return Rot13Vectors<V128>(p, length);
-  Rot13Vectors<V256>(p, length);
+  if (length < V256::kWidth) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
+  if (length < 2 * V256::kWidth) return Rot13Short<V256, V128, Rot13SignStep>(p, length);
+  Rot13Vectors<V256, Rot13SignStep>(p, length);
 }
 
 }  // namespace case_kernels

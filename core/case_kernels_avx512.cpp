@@ -1,7 +1,7 @@
 // The AVX-512 kernels: a full lookup in a 256-byte table held in four
 // registers, with VBMI's two-table byte permutes (one for each half of the
-// table, the index's bit 7 choosing between them), 64 bytes at a time, and
-// ROT13 by compares into masks. Every kernel has one shape (Sweep): on a long
+// table, the index's bit 7 choosing between them), 64 bytes at a time.
+// Every kernel has one shape (Sweep): on a long
 // text the bytes up to the first 64-byte boundary, then whole vectors, then
 // the last, partial vector, the first and the last by masked loads and
 // stores. Compiled with AVX-512 F, BW and VBMI.
@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include "core/case_kernels.h"
+#include "core/case_kernels_simd.h"
+#include "core/case_vectors_x86.h"
 
 namespace {
 
@@ -90,23 +92,9 @@ struct Table {
   }
 };
 
-struct TranslateStep {
+struct LookupStep {
   Table table;
   __m512i operator()(__m512i bytes) const { return table(bytes, _mm512_movepi8_mask(bytes)); }
-  void Resume(unsigned char) {}
-};
-
-// ROT13: (b | 0x20) - 'a' is below 26 for the letters only, and below 13 for
-// the first half of the alphabet.
-struct Rot13Step {
-  __m512i operator()(__m512i bytes) const {
-    __m512i offset = _mm512_sub_epi8(_mm512_or_si512(bytes, _mm512_set1_epi8(0x20)),
-                                     _mm512_set1_epi8('a'));
-    __mmask64 letter = _mm512_cmplt_epu8_mask(offset, _mm512_set1_epi8(26));
-    __mmask64 firstHalf = _mm512_cmplt_epu8_mask(offset, _mm512_set1_epi8(13));
-    __m512i step = _mm512_mask_blend_epi8(firstHalf, _mm512_set1_epi8(-13), _mm512_set1_epi8(13));
-    return _mm512_mask_add_epi8(bytes, letter, bytes, step);
-  }
   void Resume(unsigned char) {}
 };
 
@@ -213,13 +201,20 @@ namespace case_kernels {
 
 CASE_KERNEL_ENTRY void TranslateAvx512(const TranslatePlan& plan, unsigned char* p,
                                        std::uint32_t length) {
-  TranslateStep step{Table(plan.map)};
+  LookupStep step{Table(plan.map)};
   Sweep(step, p, length);
 }
 
-CASE_KERNEL_ENTRY void Rot13Avx512(const TranslatePlan&, unsigned char* p,
+CASE_KERNEL_ENTRY void Rot13Avx512(const TranslatePlan& plan, unsigned char* p,
                                    std::uint32_t length) {
-  Rot13Step step;
+  // Below 64 bytes, as the AVX2 kernel does them: a masked store and the
+  // masked load of the same bytes in the next call of a timed run wait for
+  // each other, which costs more than ROT13 itself.
+  if (length < V256::kWidth) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
+  if (length < kWidth) return Rot13Short<V256, V128, Rot13SignStep>(p, length);
+  // Longer texts by the lookup in the plan's map, which takes fewer
+  // instructions than the compares.
+  LookupStep step{Table(plan.map)};
   Sweep(step, p, length);
 }
 

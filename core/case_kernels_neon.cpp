@@ -1,5 +1,6 @@
 // The NEON kernels of 64-bit ARM: the tables by nibble rectangles, 16 bytes
-// at a time, and ROT13 by compares (case_kernels_simd.h). NEON is part of the
+// at a time, and ROT13 by compares, below 64 bytes by 16, 8 and 4 bytes
+// (case_kernels_simd.h). NEON is part of the
 // 64-bit ARM architecture, so this needs no instruction set of its own.
 #if defined(__aarch64__)
 
@@ -14,12 +15,16 @@ void TranslateNeon(const TranslatePlan& plan, unsigned char* p, std::uint32_t le
 }
 
 void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
+  if (length < V128::kWidth) {
+    MixedBytes(plan, p, length, 0);
+    return;
+  }
   MixedByNibbles<V128>(plan, p, length);
 }
 
+// By compares: NEON has no byte sign operation for Rot13SignStep.
 void Rot13Neon(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) return Rot13Bytes(p, length);
+  if (length < 64) return Rot13Short<V128, V128>(p, length);
   Rot13Vectors<V128>(p, length);
 }
 

@@ -27,6 +27,12 @@
 //                     only where entry index & 15 of the table is 0, so a
 //                     lookup that gives 0 for every index of 16 or more
 //                     (NEON's) does as well.
+//   Load8(p), Store8(p, v), Load4(p), Store4(p, v)   optional, for the
+//                     narrow vectors of Rot13Short: the first 8 or 4 bytes
+//                     of a vector (0 in the others on loading);
+//   Sign(a, s)        optional, for the ROT13 of Rot13SignStep: a where the
+//                     signed byte of s is above 0, -a where it is below, 0
+//                     where it is 0.
 //
 // Every kernel reads and writes only the bytes it is given. A text of at
 // least one vector is done a vector at a time; the last, partial vector is
@@ -191,6 +197,22 @@ struct Rot13Step {
   }
 };
 
+// ROT13 of one vector in seven operations, where V has Sign: moved by 128 -
+// 'a', the folded letters are again the signed bytes -128 to -103; moved 13
+// further back, the first 13 of them are the positive bytes 115 to 127 and
+// the others the negative -128 to -116; kept for the letters only (no letter
+// lands on 0), their signs give each byte's step.
+template <class V>
+struct Rot13SignStep {
+  using T = typename V::T;
+  T operator()(T bytes) const {
+    T folded = V::Add(V::Or(bytes, V::Set1(0x20)), V::Set1(128 - 'a'));
+    T letter = V::Greater(V::Set1(128 + 26), folded);
+    T half = V::And(V::Sub(folded, V::Set1(13)), letter);
+    return V::Add(bytes, V::Sign(V::Set1(13), half));
+  }
+};
+
 // `step` over `length` >= V::kWidth bytes; the last vector ends with the text.
 // `restart` sets the step up for that last vector, given the first byte at
 // which it starts.
@@ -202,7 +224,7 @@ inline void Sweep(Step& step, unsigned char* p, std::uint32_t length, Restart re
   T last = V::Load(p + lastStart);
   restart.Remember(p, lastStart);
   std::uint32_t i = 0;
-#pragma GCC unroll 2
+#pragma GCC unroll 4
   for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
   if (i < length) {
     // The last vector starts inside the text and ends with it.
@@ -276,10 +298,47 @@ inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_
   }
 }
 
-template <class V>
+template <class V, template <class> class Step = Rot13Step>
 inline void Rot13Vectors(unsigned char* p, std::uint32_t length) {
-  Rot13Step<V> step;
+  Step<V> step;
   Sweep<V>(step, p, length, NoRestart{});
+}
+
+// ROT13 of a short text: whole vectors V that end with the text, and the
+// bytes before them, fewer than V::kWidth, by 16, 8 and 4 bytes of the
+// 16-byte vectors N (which have Load8, Store8, Load4 and Store4) and then a
+// byte at a time; no byte is done twice. So in a timed run each load finds
+// its bytes in one store: of the call before, or of the copy that made the
+// text, which copies 33 to 64 bytes as two 32-byte halves, the second
+// ending with the text (and 17 to 32 as two halves of 16). A load of bytes
+// that two overlapping stores wrote waits until both have reached the cache,
+// which costs more than ROT13 itself.
+template <class V, class N, template <class> class Step = Rot13Step>
+inline void Rot13Short(unsigned char* p, std::uint32_t length) {
+  const Step<V> step;
+  const Step<N> narrow;
+  const std::uint32_t head = length % V::kWidth;
+  std::uint32_t i = 0;
+  if (V::kWidth > N::kWidth && head >= N::kWidth) {
+    N::Store(p, narrow(N::Load(p)));
+    i += N::kWidth;
+  }
+  if (head - i >= 8) {
+    N::Store8(p + i, narrow(N::Load8(p + i)));
+    i += 8;
+  }
+  if (head - i >= 4) {
+    N::Store4(p + i, narrow(N::Load4(p + i)));
+    i += 4;
+  }
+  // Not a loop, which the compiler might make into masked vector code.
+  switch (head - i) {
+    case 3: p[i + 2] = Rot13Byte(p[i + 2]); [[fallthrough]];
+    case 2: p[i + 1] = Rot13Byte(p[i + 1]); [[fallthrough]];
+    case 1: p[i] = Rot13Byte(p[i]); break;
+    default: break;
+  }
+  for (i = head; i < length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The SSE2 kernels: the tables by ranges of bytes (case_kernels_simd.h), or,
-// for a table whose ranges fit only below 128, by those ranges and a lookup
-// for each byte of 128 and up.
+// for a table whose ranges fit only below 128 (every code page's), by those
+// ranges and a lookup for each byte of 128 and up.
 #if defined(__i386__) || defined(__x86_64__)
 
 #include <bit>
@@ -13,60 +13,15 @@ namespace {
 using Ranges1 = RangeChannels<V128, 1>;
 using Ranges3 = RangeChannels<V128, kMixedChannels>;
 
-// A vector's bytes as an array, for the lookups.
-struct Bytes16 {
-  alignas(16) unsigned char b[16];
-  explicit Bytes16(__m128i v) { V128::Store(b, v); }
-  __m128i Vector() const { return V128::Load(b); }
-};
+// The bytes of 128 and up of a block of 16, as bits.
+unsigned HighBytes(__m128i block) { return static_cast<unsigned>(_mm_movemask_epi8(block)); }
 
-// Upper, lower or toggle case by the ranges below 128; the bytes of 128 and
-// up (none moves by those ranges) are looked up, one by one, in the vectors
-// that have them.
-struct TranslateLookupsStep {
-  Ranges1 channels;
-  const unsigned char* map;
-  __m128i operator()(__m128i bytes) const {
-    __m128i out = TranslateStep<V128, Ranges1>{channels}(bytes);
-    auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-    if (high == 0) return out;
-    const Bytes16 in(bytes);
-    Bytes16 result(out);
-    for (; high != 0; high &= high - 1) {
-      unsigned i = static_cast<unsigned>(std::countr_zero(high));
-      result.b[i] = map[in.b[i]];
-    }
-    return result.Vector();
-  }
-};
-
-// Mixed case by the ranges below 128; a vector with a byte of 128 or up is
-// done a byte at a time, its letter marks looked up too for the vector after
-// it. `before` is as in MixedStep.
-struct MixedLookupsStep {
-  Ranges3 channels;
-  const MixedPlan& plan;
-  __m128i before;
-  void Restart(bool letterBefore) { before = V128::Set1(letterBefore ? 0xFF : 0); }
-  __m128i operator()(__m128i bytes) {
-    if (_mm_movemask_epi8(bytes) == 0) {
-      MixedStep<V128, Ranges3> step{channels, before};
-      __m128i out = step(bytes);
-      before = step.before;
-      return out;
-    }
-    const Bytes16 in(bytes);
-    Bytes16 result(bytes), marks(bytes);
-    unsigned char mark = Bytes16(before).b[15];
-    for (unsigned i = 0; i < 16; ++i) {
-      unsigned char b = in.b[i];
-      result.b[i] = mark ? plan.rest[b] : plan.first[b];
-      mark = marks.b[i] = plan.letter[b];
-    }
-    before = marks.Vector();
-    return result.Vector();
-  }
-};
+// At most three bits set: few enough bytes to look up after the vector.
+bool FewBits(unsigned bits) {
+  bits &= bits - 1;
+  bits &= bits - 1;
+  return (bits & (bits - 1)) == 0;
+}
 
 }  // namespace
 
@@ -79,27 +34,65 @@ CASE_KERNEL_ENTRY void TranslateSse2(const TranslatePlan& plan, unsigned char* p
   TranslateVectors<V128>(TranslateStep<V128, Ranges1>{channels}, p, length);
 }
 
+// Blocks of 16 bytes: the ranges below 128 move a block's bytes by a vector,
+// and each byte of 128 and up (which no range moves) is then looked up on its
+// own, when there are at most three; a block with more is looked up a byte at
+// a time, as are the last bytes, fewer than 16. On text, whose blocks have a
+// few such bytes at most, that is less work than a lookup per byte.
 CASE_KERNEL_ENTRY void TranslateSse2Lookups(const TranslatePlan& plan, unsigned char* p,
                                             std::uint32_t length) {
-  if (length < V128::kWidth) return TranslateBytes(plan, p, length);
-  TranslateVectors<V128>(TranslateLookupsStep{Ranges1(plan.lowRanges), plan.map}, p, length);
+  const Ranges1 channels(plan.lowRanges);
+  const TranslateStep<V128, Ranges1> step{channels};
+  std::uint32_t i = 0;
+  for (; i + V128::kWidth <= length; i += V128::kWidth) {
+    __m128i block = V128::Load(p + i);
+    unsigned high = HighBytes(block);
+    if (FewBits(high)) {
+      V128::Store(p + i, step(block));
+      for (; high != 0; high &= high - 1) {
+        unsigned char* b = p + i + std::countr_zero(high);
+        *b = plan.map[*b];
+      }
+    } else {
+      TranslateBytes(plan, p + i, V128::kWidth);
+    }
+  }
+  TranslateBytes(plan, p + i, length - i);
 }
 
 CASE_KERNEL_ENTRY void MixedSse2(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
+  if (length < V128::kWidth) {
+    MixedBytes(plan, p, length, 0);
+    return;
+  }
   const Ranges3 channels(plan.ranges);
   MixedVectors<V128>(plan, MixedStep<V128, Ranges3>{channels, V128::Zero()}, p, length);
 }
 
+// Blocks of 16 bytes: a block below 128 by the ranges, any other a byte at a
+// time; `before` carries the letter mark of the last byte of a block, as the
+// input had it, to the next.
 CASE_KERNEL_ENTRY void MixedSse2Lookups(const MixedPlan& plan, unsigned char* p,
                                         std::uint32_t length) {
-  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
-  MixedVectors<V128>(plan, MixedLookupsStep{Ranges3(plan.lowRanges), plan, V128::Zero()}, p,
-                     length);
+  const Ranges3 channels(plan.lowRanges);
+  MixedStep<V128, Ranges3> step{channels, V128::Zero()};
+  unsigned char before = 0;
+  std::uint32_t i = 0;
+  for (; i + V128::kWidth <= length; i += V128::kWidth) {
+    __m128i block = V128::Load(p + i);
+    if (HighBytes(block) != 0) {
+      before = MixedBytes(plan, p + i, V128::kWidth, before);
+      continue;
+    }
+    step.Restart(before != 0);
+    before = plan.letter[p[i + V128::kWidth - 1]];
+    V128::Store(p + i, step(block));
+  }
+  MixedBytes(plan, p + i, length - i, before);
 }
 
 CASE_KERNEL_ENTRY void Rot13Sse2(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) return Rot13Bytes(p, length);
+  if (length < 64) return Rot13Short<V128, V128>(p, length);
   Rot13Vectors<V128>(p, length);
 }
 

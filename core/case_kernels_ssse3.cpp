@@ -14,8 +14,16 @@ CASE_KERNEL_ENTRY void TranslateSsse3(const TranslatePlan& plan, unsigned char* 
 }
 
 CASE_KERNEL_ENTRY void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) return MixedBytes(plan, p, length, 0);
+  if (length < V128::kWidth) {
+    MixedBytes(plan, p, length, 0);
+    return;
+  }
   MixedByNibbles<V128>(plan, p, length);
+}
+
+CASE_KERNEL_ENTRY void Rot13Ssse3(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
+  if (length < 64) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
+  Rot13Vectors<V128, Rot13SignStep>(p, length);
 }
 
 }  // namespace case_kernels

@@ -5,6 +5,9 @@
 
 #include <arm_neon.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 struct V128 {
@@ -12,6 +15,18 @@ struct V128 {
   static constexpr unsigned kWidth = 16;
   static T Load(const unsigned char* p) { return vld1q_u8(p); }
   static void Store(unsigned char* p, T v) { vst1q_u8(p, v); }
+  // The first 8 or 4 bytes of a vector (the others 0 on loading).
+  static T Load8(const unsigned char* p) { return vcombine_u8(vld1_u8(p), vdup_n_u8(0)); }
+  static void Store8(unsigned char* p, T v) { vst1_u8(p, vget_low_u8(v)); }
+  static T Load4(const unsigned char* p) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, p, 4);
+    return vreinterpretq_u8_u32(vsetq_lane_u32(bytes, vdupq_n_u32(0), 0));
+  }
+  static void Store4(unsigned char* p, T v) {
+    std::uint32_t bytes = vgetq_lane_u32(vreinterpretq_u32_u8(v), 0);
+    std::memcpy(p, &bytes, 4);
+  }
   static T Table(const unsigned char* t) { return vld1q_u8(t); }
   static T Set1(unsigned char b) { return vdupq_n_u8(b); }
   static T Zero() { return vdupq_n_u8(0); }

@@ -7,6 +7,9 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 struct V128 {
@@ -14,6 +17,20 @@ struct V128 {
   static constexpr unsigned kWidth = 16;
   static T Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
   static void Store(unsigned char* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
+  // The first 8 or 4 bytes of a vector (the others 0 on loading).
+  static T Load8(const unsigned char* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const T*>(p));
+  }
+  static void Store8(unsigned char* p, T v) { _mm_storel_epi64(reinterpret_cast<T*>(p), v); }
+  static T Load4(const unsigned char* p) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, p, 4);
+    return _mm_cvtsi32_si128(static_cast<int>(bytes));
+  }
+  static void Store4(unsigned char* p, T v) {
+    auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &bytes, 4);
+  }
   // 16 bytes of a plan, aligned.
   static T Table(const unsigned char* t) { return _mm_load_si128(reinterpret_cast<const T*>(t)); }
   static T Set1(unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); }
@@ -45,6 +62,7 @@ struct V128 {
   }
 #if defined(__SSSE3__)
   static T Shuffle(T table, T index) { return _mm_shuffle_epi8(table, index); }
+  static T Sign(T a, T s) { return _mm_sign_epi8(a, s); }
 #endif
 };
 
@@ -77,6 +95,7 @@ struct V256 {
     return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(before, v, 0x21), 15);
   }
   static T Shuffle(T table, T index) { return _mm256_shuffle_epi8(table, index); }
+  static T Sign(T a, T s) { return _mm256_sign_epi8(a, s); }
 };
 #endif
 

@@ -145,11 +145,11 @@ void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
     auto copies = Find(results, Key("copies", "ByteString", "-", "text", sample));
     if (apply && raw && copies) {
       double parts = raw->nanoseconds + copies->nanoseconds;
-      tally.Check(apply->nanoseconds <= 1.1 * parts,
+      tally.Check(apply->nanoseconds <= 1.05 * parts,
                   std::string("ApplyOperation ") + op + " on the sample: " +
                       Fixed(apply->nanoseconds, 1) + " ns, two copies and the transform " +
                       Fixed(parts, 1) + " ns (" + Fixed(apply->nanoseconds / parts) +
-                      "x, at most 1.1x)");
+                      "x, at most 1.05x)");
     }
   }
   for (const char* op : {"mUCASER", "mLCASER", "mTCASER", "mMCASER"})
@@ -187,7 +187,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
     if (run.run_type == Run::RT_Aggregate && !fastest) continue;
     if (run.error_occurred) continue;
-    std::string name = run.run_name.str();
+    // The name as registered, without the "/repeats:N" of a benchmark whose
+    // repetitions are its own.
+    std::string name = run.run_name.function_name;
     // A single run stands for itself until the fastest of several arrives.
     if (!fastest && results_.count(name)) continue;
     Measured m;
@@ -257,4 +259,31 @@ void PrintRatioTable(const std::map<std::string, Measured>& results,
     }
   }
   RatioChecks(results, sizes.back(), sample, levels);
+}
+
+bool WriteChartData(const std::map<std::string, Measured>& results,
+                    const std::vector<unsigned>& sizes, const std::vector<LevelRow>& levels,
+                    const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return false;
+  // Gnuplot takes the first line's quoted words as the columns' headings.
+  std::fprintf(file, "\"bytes\" \"memcpy\"");
+  for (const char* op : kTransforms) {
+    for (const LevelRow& row : levels)
+      std::fprintf(file, " \"%s %s\"", op, KernelLevelName(row.used[TransformIndex(op)]));
+  }
+  std::fprintf(file, "\n");
+  auto throughput = [&](const std::string& key, unsigned bytes) {
+    auto m = Find(results, key);
+    return m && m->nanoseconds > 0 ? bytes / m->nanoseconds : 0.0;
+  };
+  for (unsigned bytes : sizes) {
+    std::fprintf(file, "%u %.3f", bytes, throughput(Key("chart", "memcpy", "-", "text", bytes), bytes));
+    for (const char* op : kTransforms) {
+      for (const LevelRow& row : levels)
+        std::fprintf(file, " %.3f", throughput(Key("chart", op, row.level, "text", bytes), bytes));
+    }
+    std::fprintf(file, "\n");
+  }
+  return std::fclose(file) == 0;
 }

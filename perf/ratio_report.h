@@ -38,6 +38,13 @@ struct LevelRow {
   KernelLevel used[5];
 };
 
+// Writes the throughput of the chart/ benchmarks, in GB/s, for perf/chart.gp:
+// a line per length, a column per transform and level (the level each ran
+// at in its heading), and memcpy. False when the file cannot be written.
+bool WriteChartData(const std::map<std::string, Measured>& results,
+                    const std::vector<unsigned>& sizes, const std::vector<LevelRow>& levels,
+                    const std::string& path);
+
 // The sizes the tables show, in bytes; the first is the sample's.
 void PrintRatioTable(const std::map<std::string, Measured>& results,
                      const std::vector<unsigned>& sizes, const std::vector<LevelRow>& levels,

@@ -22,6 +22,10 @@
 //   of peers.h on a string of the same bytes. Each peer's output is checked
 //   against the program's before it is timed.
 //
+// - chart/<operation>/<level>, chart/memcpy/-: with --chart=<file>, the
+//   transforms at every level and memcpy on text of 16 bytes to 64 KiB,
+//   whose throughput is written to <file> for the chart (perf/chart.gp).
+//
 // The tables are built for code page 1252. --kernel-level=<level> (portable,
 // sse2, ssse3, avx2, avx512) runs the transforms at that level and those
 // below it only; every other argument goes to Google Benchmark.
@@ -50,6 +54,10 @@
 namespace {
 
 const std::vector<unsigned> kSizes = {static_cast<unsigned>(kSampleText.size()), 65536};
+// The lengths of the chart (--chart): the transforms at every level and
+// memcpy, on text.
+const std::vector<unsigned> kChartSizes = {16,  24,  32,   41,   48,   64,    96,    128,
+                                           256, 512, 1024, 4096, 16384, 65536};
 
 struct Operation {
   const char* name;
@@ -88,8 +96,8 @@ std::string LevelKey(KernelLevel level) {
 // Registers a benchmark with the statistic the ratio table uses: the fastest
 // of its runs, since whatever else the machine does only ever adds time.
 template <class... Args>
-void Register(const std::string& name, Args&&... args) {
-  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+benchmark::internal::Benchmark* Register(const std::string& name, Args&&... args) {
+  return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
       ->ComputeStatistics("min", [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
       });
@@ -264,9 +272,14 @@ int main(int argc, char** argv) {
   // The levels side by side: every one the processor supports, up to the one
   // that --kernel-level names.
   KernelLevel top = SupportedKernelLevel();
+  std::string chartPath;
   std::vector<char*> rest = {argv[0]};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg.rfind("--chart=", 0) == 0) {
+      chartPath = arg.substr(8);
+      continue;
+    }
     if (arg.rfind("--kernel-level=", 0) != 0) {
       rest.push_back(argv[i]);
       continue;
@@ -368,6 +381,21 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The chart's figures: three runs of each, enough for a line.
+  if (!chartPath.empty()) {
+    for (unsigned bytes : kChartSizes) {
+      const std::string text = BenchText(bytes);
+      for (const Operation& op : kOperations) {
+        if (!op.inPlace) continue;
+        for (KernelLevel level : levels)
+          Register(Name("chart", op.name, LevelKey(level).c_str(), "text", bytes), Raw, op, level,
+                   text)
+              ->Repetitions(3);
+      }
+      Register(Name("chart", "memcpy", "-", "text", bytes), Memcpy, text)->Repetitions(3);
+    }
+  }
+
   // Unless the command line says otherwise: nine short runs of each
   // benchmark, the runs of all benchmarks interleaved in random order, so that
   // a stretch of time in which the machine is busier with other work does not
@@ -396,6 +424,8 @@ int main(int argc, char** argv) {
   }
   LimitCaseKernels(kTopKernelLevel);
   PrintRatioTable(reporter.Results(), kSizes, used, localeNote);
+  if (!chartPath.empty() && !WriteChartData(reporter.Results(), kChartSizes, used, chartPath))
+    std::fprintf(stderr, "could not write %s\n", chartPath.c_str());
   benchmark::Shutdown();
   return 0;
 }

@@ -26,9 +26,10 @@ packages=(
   fonts-dejavu-extra          # DejaVu Sans Condensed: near the classic dialog font in its widths
 )
 # The benchmarks: Google Benchmark; Abseil, whose AsciiStrToUpper is one of
-# the loops the transforms are measured against; and the locale sources from
-# which the run makes a Latin-1 locale for the C library's toupper.
-[ "${1:-}" = bench ] && packages+=(libbenchmark-dev libabsl-dev locales)
+# the loops the transforms are measured against; the locale sources from
+# which the run makes a Latin-1 locale for the C library's toupper; and
+# gnuplot, which draws the run's chart.
+[ "${1:-}" = bench ] && packages+=(libbenchmark-dev libabsl-dev locales gnuplot-nox)
 # The packages (make package) build the Windows program too.
 if [ "${1:-}" = windows ] || [ "${1:-}" = package ]; then
   packages+=(

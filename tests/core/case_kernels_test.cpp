@@ -383,15 +383,6 @@ Transform MixedTransform(const std::string& name, const TableSet& set, KernelLev
 
 // --- the tests, one set per level --------------------------------------------
 
-// The level ROT13 runs at when `level` is asked for: SSSE3 adds nothing that
-// its compares need, so it has no kernel there.
-KernelLevel Rot13LevelFor(KernelLevel level) {
-#if defined(__i386__) || defined(__x86_64__)
-  if (level == KernelLevel::kSsse3) return KernelLevel::kSse2;
-#endif
-  return level;
-}
-
 class CaseKernelsTest : public ::testing::TestWithParam<KernelLevel> {
  protected:
   void SetUp() override {
@@ -443,7 +434,7 @@ TEST_P(CaseKernelsTest, Rot13GivesThePlainLoopsBytes) {
   LimitKernelLevel(level_);
   Transform rot13{std::string("ROT13 at ") + KernelLevelName(Rot13KernelLevel()), RunRot13,
                   PlainRot13};
-  EXPECT_EQ(Rot13KernelLevel(), Rot13LevelFor(level_));
+  EXPECT_EQ(Rot13KernelLevel(), level_);
   CheckAll(rot13, 600, 63);
   CheckLong(rot13);
 }
@@ -555,7 +546,7 @@ TEST_P(CaseKernelsTest, TransformsRunAtTheLevelSet) {
 // compiler's own reading of it (which asks the operating system too), so
 // that a transform that silently fell back to a lower kernel fails here:
 // every operation has a kernel at every level, and the system's tables fit
-// each. ROT13 has no SSSE3 kernel (SSSE3 adds nothing its compares need).
+// each.
 KernelLevel ThisProcessorsLevel() {
 #if defined(__i386__) || defined(__x86_64__)
   __builtin_cpu_init();
@@ -581,14 +572,13 @@ TEST(KernelLevelTest, EachTransformRunsAtTheLevelThisProcessorHas) {
     auto wanted = static_cast<KernelLevel>(level);
     LimitCaseKernels(wanted);
     CaseKernelLevels levels = CaseTransformLevels();
-    KernelLevel rot13 = Rot13LevelFor(wanted);
     SCOPED_TRACE(KernelLevelName(wanted));
     EXPECT_EQ(levels.upper, wanted);
     EXPECT_EQ(levels.lower, wanted);
     EXPECT_EQ(levels.toggle, wanted);
     EXPECT_EQ(levels.mixed, wanted);
-    EXPECT_EQ(levels.rot13, rot13);
-    EXPECT_EQ(Rot13KernelLevel(), rot13);
+    EXPECT_EQ(levels.rot13, wanted);
+    EXPECT_EQ(Rot13KernelLevel(), wanted);
   }
   LimitCaseKernels(kTopKernelLevel);
   ReleaseCaseTables();
