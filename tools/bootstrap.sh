@@ -71,8 +71,9 @@ if [ "${1:-}" = arm64 ] || [ "${1:-}" = bench-arm64 ] || [ "${1:-}" = package-ar
   )
 fi
 # The arm64 packages (make package-arm64), cross-built by the same packaging
-# and checked with lintian.
-[ "${1:-}" = package-arm64 ] && packages+=(dpkg-dev debhelper lintian git)
+# and checked with lintian; dpkg-buildpackage asks for build-essential of
+# the build machine whatever the target.
+[ "${1:-}" = package-arm64 ] && packages+=(dpkg-dev debhelper build-essential lintian git)
 # The benchmarks built for arm64: Google Benchmark and Abseil for arm64.
 [ "${1:-}" = bench-arm64 ] && packages+=(libbenchmark-dev:arm64 libabsl-dev:arm64)
 # The cross build for 32-bit x86 Linux; its tests run here, on the i386 C and
