@@ -116,7 +116,7 @@ if(CASEBENCH_TESTS)
   # windows, on a virtual screen (the programs found by tests/e2e/).
   add_test(NAME e2e_command_line
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/command_line.sh ${casebench_program}
-            ${PROJECT_VERSION})
+            ${PROJECT_VERSION} ${CMAKE_SYSTEM_PROCESSOR})
   set_tests_properties(e2e_command_line PROPERTIES TIMEOUT 60)
   if(CASEBENCH_XVFB AND CASEBENCH_XDOTOOL AND CASEBENCH_XPROP AND CASEBENCH_IMPORT)
     add_test(NAME e2e_window_icon
