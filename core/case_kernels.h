@@ -13,7 +13,8 @@
 // - SSE2 (the floor of both x86 targets): the table as at most kMaxRanges
 //   ranges of bytes that move by one amount, tested by compares; or, for a
 //   table whose ranges fit only below 128 (every code page's), those ranges
-//   and a lookup for each byte of 128 and up in a vector that has one;
+//   on blocks of 16 bytes and a lookup for each byte of 128 and up (a block
+//   with more than three of them a byte at a time);
 // - SSSE3 and AVX2: the table as at most kMaxRectangles rectangles of high
 //   nibble x low nibble, looked up with byte shuffles;
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
@@ -22,7 +23,11 @@
 //   kMaxAmountPairs pairs of amounts, three full lookups;
 // - NEON (64-bit ARM): the nibble rectangles of SSSE3, 16 bytes at a time,
 //   with NEON's table lookup as the byte shuffle.
-// ROT13 needs no table: its kernels work out each byte from the byte itself.
+// ROT13 needs nothing of a table: its kernels work each byte out from the
+// byte itself, but at AVX-512, which looks it up in the rotation of every
+// byte. Texts below 64 bytes go by 16, 8 and 4 bytes and single ones, so
+// that no load in a timed run spans two stores (case_kernels_simd.h,
+// ShortSweep).
 // On x86 the processor and the operating system are asked once per process
 // (CPUID and XGETBV) which levels they support; every 64-bit ARM processor
 // has NEON. LimitKernelLevel lowers the level for tests and benchmarks; the

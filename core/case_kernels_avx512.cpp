@@ -195,6 +195,56 @@ struct MixedLookupsStep {
   void Resume(unsigned char b) { before = _mm512_set1_epi8(static_cast<char>(plan.letter[b])); }
 };
 
+// 32 and 16 bytes in the low bytes of a 64-byte register, for texts below
+// 64 bytes by ShortSweep (case_kernels_simd.h): the steps above work on
+// the whole register, the loads and stores are as wide as the bytes. (The
+// other bytes of a loaded register are whatever the load leaves there; no
+// step mixes them into the low ones.)
+// The low 32 and 16 bytes of a register. (Not by the compiler's casts,
+// which are extractions whose pass-through operand it warns of as
+// uninitialised.)
+using Longs8 = long long __attribute__((vector_size(64)));
+inline __m256i Low256Of(__m512i v) {
+  return reinterpret_cast<__m256i>(__builtin_shufflevector(reinterpret_cast<Longs8>(v),
+                                                           reinterpret_cast<Longs8>(v), 0, 1, 2, 3));
+}
+inline __m128i Low128Of(__m512i v) {
+  return reinterpret_cast<__m128i>(
+      __builtin_shufflevector(reinterpret_cast<Longs8>(v), reinterpret_cast<Longs8>(v), 0, 1));
+}
+
+struct Low256 {
+  using T = __m512i;
+  static constexpr unsigned kWidth = 32;
+  static T Load(const unsigned char* p) { return _mm512_castsi256_si512(V256::Load(p)); }
+  static void Store(unsigned char* p, T v) { V256::Store(p, Low256Of(v)); }
+};
+struct Low128 {
+  using T = __m512i;
+  static __m128i Low(T v) { return Low128Of(v); }
+  static constexpr unsigned kWidth = 16;
+  static T Load(const unsigned char* p) { return _mm512_castsi128_si512(V128::Load(p)); }
+  static void Store(unsigned char* p, T v) { V128::Store(p, Low(v)); }
+  static T Load8(const unsigned char* p) { return _mm512_castsi128_si512(V128::Load8(p)); }
+  static void Store8(unsigned char* p, T v) { V128::Store8(p, Low(v)); }
+  static T Load4(const unsigned char* p) { return _mm512_castsi128_si512(V128::Load4(p)); }
+  static void Store4(unsigned char* p, T v) { V128::Store4(p, Low(v)); }
+};
+
+// The texts that need 64-byte vectors, in functions of their own: in 32-bit
+// code a function that keeps them on the stack aligns it to 64 bytes first,
+// which the short texts need not wait for.
+[[gnu::noinline]] void Rot13Long(const TranslatePlan& plan, unsigned char* p,
+                                 std::uint32_t length) {
+  LookupStep step{Table(plan.map)};
+  Sweep(step, p, length);
+}
+
+[[gnu::noinline]] void MixedLong(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  MixedClassesStep step(plan.classes);
+  Sweep(step, p, length);
+}
+
 }  // namespace
 
 namespace case_kernels {
@@ -202,6 +252,12 @@ namespace case_kernels {
 CASE_KERNEL_ENTRY void TranslateAvx512(const TranslatePlan& plan, unsigned char* p,
                                        std::uint32_t length) {
   LookupStep step{Table(plan.map)};
+  // Below 64 bytes as ShortSweep does them: in a timed run the masked store
+  // of one call and the masked load of the next wait for each other, as do
+  // the two halves of the copy that made the text and a masked load.
+  auto byte = [&plan](unsigned char b) { return plan.map[b]; };
+  if (length < Low256::kWidth) return ShortSweep<Low128, Low128>(step, step, byte, p, length);
+  if (length < kWidth) return ShortSweep<Low256, Low128>(step, step, byte, p, length);
   Sweep(step, p, length);
 }
 
@@ -210,19 +266,20 @@ CASE_KERNEL_ENTRY void Rot13Avx512(const TranslatePlan& plan, unsigned char* p,
   // Below 64 bytes, as the AVX2 kernel does them: a masked store and the
   // masked load of the same bytes in the next call of a timed run wait for
   // each other, which costs more than ROT13 itself.
-  if (length < V256::kWidth) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
-  if (length < kWidth) return Rot13Short<V256, V128, Rot13SignStep>(p, length);
+  if (length < kWidth) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
   // Longer texts by the lookup in the plan's map, which takes fewer
   // instructions than the compares.
-  LookupStep step{Table(plan.map)};
-  Sweep(step, p, length);
+  Rot13Long(plan, p, length);
 }
 
 CASE_KERNEL_ENTRY void MixedAvx512(const MixedPlan& plan, unsigned char* p,
                                    std::uint32_t length) {
   assert(plan.classes.fits);
-  MixedClassesStep step(plan.classes);
-  Sweep(step, p, length);
+  // Below 64 bytes by nibble rectangles where the table has that shape
+  // (every code page's has), as ShortSweep does them: in a timed run their
+  // loads each find their bytes in one store, where the masked ones wait.
+  if (length < kWidth && plan.nibbles.fits) return MixedShortByNibbles<V128>(plan, p, length);
+  MixedLong(plan, p, length);
 }
 
 CASE_KERNEL_ENTRY void MixedAvx512Lookups(const MixedPlan& plan, unsigned char* p,

@@ -1,6 +1,6 @@
 // The NEON kernels of 64-bit ARM: the tables by nibble rectangles, 16 bytes
-// at a time, and ROT13 by compares, below 64 bytes by 16, 8 and 4 bytes
-// (case_kernels_simd.h). NEON is part of the
+// at a time, and ROT13 by compares; below 64 bytes in the short texts' shape
+// of every level (case_kernels_simd.h). NEON is part of the
 // 64-bit ARM architecture, so this needs no instruction set of its own.
 #if defined(__aarch64__)
 
@@ -10,15 +10,12 @@
 namespace case_kernels {
 
 void TranslateNeon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) return TranslateBytes(plan, p, length);
+  if (length < 64) return TranslateShortByNibbles<V128, V128>(plan, p, length);
   TranslateByNibbles<V128>(plan.nibbles, p, length);
 }
 
 void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) {
-    MixedBytes(plan, p, length, 0);
-    return;
-  }
+  if (length < 64) return MixedShortByNibbles<V128>(plan, p, length);
   MixedByNibbles<V128>(plan, p, length);
 }
 

@@ -44,6 +44,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/case_bytes.h"
 #include "core/case_kernels.h"
@@ -268,55 +269,67 @@ inline void MixedVectors(const MixedPlan& plan, Step step, unsigned char* p,
   Sweep<V>(step, p, length, MixedRestart<V>{plan});
 }
 
+// f(std::integral_constant<unsigned, H>{}) for H = `halves`, 1 to 2 *
+// kMaxGroups: the nibble kernels are made for each number of halves. It and
+// the functions given to it are inlined, so that each kernel is one function
+// as a switch over plain calls would make it (in 32-bit code the compiler
+// otherwise made some of them functions of their own, reading the text's
+// place and length from the stack).
+#define CASE_KERNEL_INLINE __attribute__((always_inline))
+template <class F>
+[[gnu::always_inline]] inline void WithHalves(unsigned halves, F f) {
+  static_assert(2 * kMaxGroups == 8);
+  switch (halves) {
+    case 1: return f(std::integral_constant<unsigned, 1>{});
+    case 2: return f(std::integral_constant<unsigned, 2>{});
+    case 3: return f(std::integral_constant<unsigned, 3>{});
+    case 4: return f(std::integral_constant<unsigned, 4>{});
+    case 5: return f(std::integral_constant<unsigned, 5>{});
+    case 6: return f(std::integral_constant<unsigned, 6>{});
+    case 7: return f(std::integral_constant<unsigned, 7>{});
+    default: return f(std::integral_constant<unsigned, 8>{});
+  }
+}
+
 // By nibble rectangles, with as many halves as the shape uses.
 template <class V>
 inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::uint32_t length) {
-  switch (shape.halves) {
-    case 1: return TranslateVectors<V>(NibbleTranslateStep<V, 1>(shape), p, length);
-    case 2: return TranslateVectors<V>(NibbleTranslateStep<V, 2>(shape), p, length);
-    case 3: return TranslateVectors<V>(NibbleTranslateStep<V, 3>(shape), p, length);
-    case 4: return TranslateVectors<V>(NibbleTranslateStep<V, 4>(shape), p, length);
-    case 5: return TranslateVectors<V>(NibbleTranslateStep<V, 5>(shape), p, length);
-    case 6: return TranslateVectors<V>(NibbleTranslateStep<V, 6>(shape), p, length);
-    case 7: return TranslateVectors<V>(NibbleTranslateStep<V, 7>(shape), p, length);
-    default: return TranslateVectors<V>(NibbleTranslateStep<V, 8>(shape), p, length);
-  }
+  WithHalves(shape.halves, [&](auto halves) CASE_KERNEL_INLINE {
+    TranslateVectors<V>(NibbleTranslateStep<V, decltype(halves)::value>(shape), p, length);
+  });
 }
 
 template <class V>
 inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  const NibbleShape& shape = plan.nibbles;
-  switch (shape.halves) {
-    case 1: return MixedVectors<V>(plan, NibbleMixedStep<V, 1>(shape), p, length);
-    case 2: return MixedVectors<V>(plan, NibbleMixedStep<V, 2>(shape), p, length);
-    case 3: return MixedVectors<V>(plan, NibbleMixedStep<V, 3>(shape), p, length);
-    case 4: return MixedVectors<V>(plan, NibbleMixedStep<V, 4>(shape), p, length);
-    case 5: return MixedVectors<V>(plan, NibbleMixedStep<V, 5>(shape), p, length);
-    case 6: return MixedVectors<V>(plan, NibbleMixedStep<V, 6>(shape), p, length);
-    case 7: return MixedVectors<V>(plan, NibbleMixedStep<V, 7>(shape), p, length);
-    default: return MixedVectors<V>(plan, NibbleMixedStep<V, 8>(shape), p, length);
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
+    MixedVectors<V>(plan, NibbleMixedStep<V, decltype(halves)::value>(plan.nibbles), p, length);
+  });
+}
+
+// The bytes of a short text, fewer than 4: f(b) for each. Not a loop, which
+// the compiler might make into masked vector code.
+template <class F>
+inline void FewBytes(unsigned char* p, std::uint32_t count, F f) {
+  switch (count) {
+    case 3: p[2] = f(p[2]); [[fallthrough]];
+    case 2: p[1] = f(p[1]); [[fallthrough]];
+    case 1: p[0] = f(p[0]); break;
+    default: break;
   }
 }
 
-template <class V, template <class> class Step = Rot13Step>
-inline void Rot13Vectors(unsigned char* p, std::uint32_t length) {
-  Step<V> step;
-  Sweep<V>(step, p, length, NoRestart{});
-}
-
-// ROT13 of a short text: whole vectors V that end with the text, and the
-// bytes before them, fewer than V::kWidth, by 16, 8 and 4 bytes of the
-// 16-byte vectors N (which have Load8, Store8, Load4 and Store4) and then a
-// byte at a time; no byte is done twice. So in a timed run each load finds
-// its bytes in one store: of the call before, or of the copy that made the
-// text, which copies 33 to 64 bytes as two 32-byte halves, the second
-// ending with the text (and 17 to 32 as two halves of 16). A load of bytes
-// that two overlapping stores wrote waits until both have reached the cache,
-// which costs more than ROT13 itself.
-template <class V, class N, template <class> class Step = Rot13Step>
-inline void Rot13Short(unsigned char* p, std::uint32_t length) {
-  const Step<V> step;
-  const Step<N> narrow;
+// A short text by a step that keeps no state: whole vectors V that end with
+// the text, and the bytes before them, fewer than V::kWidth, by 16, 8 and 4
+// bytes of the 16-byte vectors N (which have Load8, Store8, Load4 and
+// Store4) and then by `byte`, one at a time; no byte is done twice. So in a
+// timed run each load finds its bytes in one store: of the call before, or of
+// the copy that made the text, which copies 33 to 64 bytes as two 32-byte
+// halves, the second ending with the text (and 17 to 32 as two of 16). A load
+// of bytes that two overlapping stores wrote waits until both have reached
+// the cache.
+template <class V, class N, class Step, class NarrowStep, class Byte>
+inline void ShortSweep(const Step& step, const NarrowStep& narrow, Byte byte, unsigned char* p,
+                       std::uint32_t length) {
   const std::uint32_t head = length % V::kWidth;
   std::uint32_t i = 0;
   if (V::kWidth > N::kWidth && head >= N::kWidth) {
@@ -331,14 +344,45 @@ inline void Rot13Short(unsigned char* p, std::uint32_t length) {
     N::Store4(p + i, narrow(N::Load4(p + i)));
     i += 4;
   }
-  // Not a loop, which the compiler might make into masked vector code.
-  switch (head - i) {
-    case 3: p[i + 2] = Rot13Byte(p[i + 2]); [[fallthrough]];
-    case 2: p[i + 1] = Rot13Byte(p[i + 1]); [[fallthrough]];
-    case 1: p[i] = Rot13Byte(p[i]); break;
-    default: break;
-  }
+  FewBytes(p + i, head - i, byte);
   for (i = head; i < length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
+}
+
+// Upper, lower or toggle case of a short text by nibble rectangles.
+template <class V, class N>
+inline void TranslateShortByNibbles(const TranslatePlan& plan, unsigned char* p,
+                                    std::uint32_t length) {
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
+    constexpr unsigned kHalves = decltype(halves)::value;
+    ShortSweep<V, N>(NibbleTranslateStep<V, kHalves>(plan.nibbles),
+                     NibbleTranslateStep<N, kHalves>(plan.nibbles),
+                     [&plan](unsigned char b) { return plan.map[b]; }, p, length);
+  });
+}
+
+// Mixed case of a short text by nibble rectangles: the bytes before the
+// whole vectors that end with the text a byte at a time, then the vectors.
+template <class V>
+inline void MixedShortByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
+    NibbleMixedStep<V, decltype(halves)::value> step(plan.nibbles);
+    const std::uint32_t head = length % V::kWidth;
+    step.Restart(MixedBytes(plan, p, head, 0) != 0);
+    for (std::uint32_t i = head; i < length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
+  });
+}
+
+template <class V, template <class> class Step = Rot13Step>
+inline void Rot13Vectors(unsigned char* p, std::uint32_t length) {
+  Step<V> step;
+  Sweep<V>(step, p, length, NoRestart{});
+}
+
+// ROT13 of a short text, as ShortSweep does it: ROT13 is too little work for
+// the waits of overlapping stores.
+template <class V, class N, template <class> class Step = Rot13Step>
+inline void Rot13Short(unsigned char* p, std::uint32_t length) {
+  ShortSweep<V, N>(Step<V>{}, Step<N>{}, Rot13Byte, p, length);
 }
 
 }  // namespace

@@ -9,15 +9,12 @@ namespace case_kernels {
 
 CASE_KERNEL_ENTRY void TranslateSsse3(const TranslatePlan& plan, unsigned char* p,
                                       std::uint32_t length) {
-  if (length < V128::kWidth) return TranslateBytes(plan, p, length);
+  if (length < 64) return TranslateShortByNibbles<V128, V128>(plan, p, length);
   TranslateByNibbles<V128>(plan.nibbles, p, length);
 }
 
 CASE_KERNEL_ENTRY void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  if (length < V128::kWidth) {
-    MixedBytes(plan, p, length, 0);
-    return;
-  }
+  if (length < 64) return MixedShortByNibbles<V128>(plan, p, length);
   MixedByNibbles<V128>(plan, p, length);
 }
 

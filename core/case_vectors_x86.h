@@ -12,6 +12,21 @@
 
 namespace {
 
+// Every byte value repeated 32 times, so that a vector of one byte is a load
+// of a constant: built with AVX2 the compiler would otherwise make each such
+// constant from a general register by a broadcast, which on a text of a few
+// dozen bytes weighs.
+struct Splats {
+  alignas(32) unsigned char rows[256][32];
+};
+constexpr Splats kSplats = [] {
+  Splats splats{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned i = 0; i < 32; ++i) splats.rows[b][i] = static_cast<unsigned char>(b);
+  }
+  return splats;
+}();
+
 struct V128 {
   using T = __m128i;
   static constexpr unsigned kWidth = 16;
@@ -33,7 +48,7 @@ struct V128 {
   }
   // 16 bytes of a plan, aligned.
   static T Table(const unsigned char* t) { return _mm_load_si128(reinterpret_cast<const T*>(t)); }
-  static T Set1(unsigned char b) { return _mm_set1_epi8(static_cast<char>(b)); }
+  static T Set1(unsigned char b) { return Table(kSplats.rows[b]); }
   static T Zero() { return _mm_setzero_si128(); }
   static T And(T a, T b) { return _mm_and_si128(a, b); }
   static T Or(T a, T b) { return _mm_or_si128(a, b); }
@@ -77,7 +92,9 @@ struct V256 {
   static T Table(const unsigned char* t) {
     return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
   }
-  static T Set1(unsigned char b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+  static T Set1(unsigned char b) {
+    return _mm256_load_si256(reinterpret_cast<const T*>(kSplats.rows[b]));
+  }
   static T Zero() { return _mm256_setzero_si256(); }
   static T And(T a, T b) { return _mm256_and_si256(a, b); }
   static T Or(T a, T b) { return _mm256_or_si256(a, b); }

@@ -19,7 +19,7 @@ set logscale y 2
 set xtics ("16" 16, "32" 32, "64" 64, "128" 128, "256" 256, "1 KiB" 1024, "4 KiB" 4096, \
            "16 KiB" 16384, "64 KiB" 65536)
 set grid
-set key top left font ",9" spacing 0.9
+set key bottom right font ",9" spacing 0.9
 set multiplot layout 2,3 title "Throughput (GB/s, both scales logarithmic) against text length, mixed text; ".machine
 do for [t = 1:5] {
   set title word(names, t)
