@@ -188,12 +188,15 @@ struct MixedStep {
 template <class V>
 struct Rot13Step {
   using T = typename V::T;
+  // The constants made once, before the loop.
+  const T caseBit = V::Set1(0x20), toSigned = V::Set1(128 - 'a');
+  const T pastLetters = V::Set1(128 + 26), pastFirstHalf = V::Set1(128 + 13);
+  const T back = V::Set1(static_cast<unsigned char>(-13)), forward = V::Set1(26);
   T operator()(T bytes) const {
-    T folded = V::Add(V::Or(bytes, V::Set1(0x20)), V::Set1(128 - 'a'));
-    T letter = V::Greater(V::Set1(128 + 26), folded);
-    T firstHalf = V::Greater(V::Set1(128 + 13), folded);
-    T step = V::Add(V::And(letter, V::Set1(static_cast<unsigned char>(-13))),
-                    V::And(firstHalf, V::Set1(26)));
+    T folded = V::Add(V::Or(bytes, caseBit), toSigned);
+    T letter = V::Greater(pastLetters, folded);
+    T firstHalf = V::Greater(pastFirstHalf, folded);
+    T step = V::Add(V::And(letter, back), V::And(firstHalf, forward));
     return V::Add(bytes, step);
   }
 };
@@ -206,11 +209,13 @@ struct Rot13Step {
 template <class V>
 struct Rot13SignStep {
   using T = typename V::T;
+  const T caseBit = V::Set1(0x20), toSigned = V::Set1(128 - 'a');
+  const T pastLetters = V::Set1(128 + 26), thirteen = V::Set1(13);
   T operator()(T bytes) const {
-    T folded = V::Add(V::Or(bytes, V::Set1(0x20)), V::Set1(128 - 'a'));
-    T letter = V::Greater(V::Set1(128 + 26), folded);
-    T half = V::And(V::Sub(folded, V::Set1(13)), letter);
-    return V::Add(bytes, V::Sign(V::Set1(13), half));
+    T folded = V::Add(V::Or(bytes, caseBit), toSigned);
+    T letter = V::Greater(pastLetters, folded);
+    T half = V::And(V::Sub(folded, thirteen), letter);
+    return V::Add(bytes, V::Sign(thirteen, half));
   }
 };
 

@@ -14,8 +14,10 @@ namespace {
 
 // Every byte value repeated 32 times, so that a vector of one byte is a load
 // of a constant: built with AVX2 the compiler would otherwise make each such
-// constant from a general register by a broadcast, which on a text of a few
-// dozen bytes weighs.
+// constant from a general register by a broadcast (two instructions and a
+// wait between them), which on a text of a few dozen bytes weighs. The empty
+// statement hides the row's bytes from the compiler, which would otherwise
+// see through the load to the constant and broadcast it all the same.
 struct Splats {
   alignas(32) unsigned char rows[256][32];
 };
@@ -26,6 +28,11 @@ constexpr Splats kSplats = [] {
   }
   return splats;
 }();
+inline const unsigned char* Splat(unsigned char b) {
+  const unsigned char* row = kSplats.rows[b];
+  asm("" : "+r"(row));
+  return row;
+}
 
 struct V128 {
   using T = __m128i;
@@ -48,7 +55,7 @@ struct V128 {
   }
   // 16 bytes of a plan, aligned.
   static T Table(const unsigned char* t) { return _mm_load_si128(reinterpret_cast<const T*>(t)); }
-  static T Set1(unsigned char b) { return Table(kSplats.rows[b]); }
+  static T Set1(unsigned char b) { return Table(Splat(b)); }
   static T Zero() { return _mm_setzero_si128(); }
   static T And(T a, T b) { return _mm_and_si128(a, b); }
   static T Or(T a, T b) { return _mm_or_si128(a, b); }
@@ -93,7 +100,7 @@ struct V256 {
     return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
   }
   static T Set1(unsigned char b) {
-    return _mm256_load_si256(reinterpret_cast<const T*>(kSplats.rows[b]));
+    return _mm256_load_si256(reinterpret_cast<const T*>(Splat(b)));
   }
   static T Zero() { return _mm256_setzero_si256(); }
   static T And(T a, T b) { return _mm256_and_si256(a, b); }
