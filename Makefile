@@ -147,6 +147,51 @@ run-windows: windows
 	@WINEPREFIX=$(CURDIR)/build/windows-release/wineprefix WINEDEBUG=-all \
 	  wine build/windows-release/casebench.exe
 
+.PHONY: test-arm64 test-arm64-sanitize test-i686 bench-arm64 package-arm64
+
+# The Linux program for 64-bit ARM (arm64), cross-built, with its unit and
+# end-to-end tests under qemu's user mode emulation (qemu-aarch64-static, run
+# by CMake: no binfmt registration needed).
+test-arm64:
+	@bash tools/bootstrap.sh arm64
+	@cmake --preset arm64 $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
+	@ctest --preset arm64 -j $(JOBS)
+
+# The arm64 unit tests with AddressSanitizer and UndefinedBehaviorSanitizer,
+# under qemu. LeakSanitizer cannot stop the threads of a program under qemu,
+# so the leak check is off here (make test-sanitize has it).
+test-arm64-sanitize:
+	@bash tools/bootstrap.sh arm64
+	@cmake --preset arm64-sanitize $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
+	@cmake --build --preset arm64-sanitize -j $(JOBS)
+	@ctest --preset arm64-sanitize -j $(JOBS)
+
+# The unit tests of the 32-bit x86 Linux build (i686), which run on this
+# machine itself with the i386 runtimes. The tests alone: no FLTK for i386.
+test-i686:
+	@bash tools/bootstrap.sh i686
+	@cmake --preset i686 $(if $(CI),-DCMAKE_COMPILE_WARNING_AS_ERROR=ON) >/dev/null
+	@cmake --build --preset i686 -j $(JOBS)
+	@ctest --preset i686 -j $(JOBS)
+
+# The arm64 Debian packages, cross-built by the same packaging as make
+# package's (dpkg-buildpackage -a arm64), in build/packages-arm64 with their
+# SHA256SUMS.
+package-arm64:
+	@bash tools/bootstrap.sh package-arm64
+	@bash packaging/make_packages.sh build/packages-arm64 arm64
+
+# The benchmarks built for arm64 and run once under qemu, briefly: a check
+# that they build and run there. qemu's figures say nothing of an arm64
+# processor's speed.
+bench-arm64:
+	@bash tools/bootstrap.sh bench-arm64
+	@cmake --preset arm64-bench >/dev/null
+	@cmake --build --preset arm64-bench -j $(JOBS) --target transforms_bench
+	@qemu-aarch64-static build/arm64-bench/perf/transforms_bench --benchmark_repetitions=1 \
+	  --benchmark_min_time=0.001 $(BENCH_ARGS)
+
 .PHONY: package
 
 # The Debian package and the Windows zip, with their SHA256SUMS, in

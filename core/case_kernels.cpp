@@ -42,11 +42,14 @@ KernelLevel DetectKernelLevel() {
     return KernelLevel::kAvx2;
   return KernelLevel::kAvx512;
 }
+#elif defined(__aarch64__)
+// NEON (Advanced SIMD) is part of every 64-bit ARM processor.
+KernelLevel DetectKernelLevel() { return KernelLevel::kNeon; }
 #else
 KernelLevel DetectKernelLevel() { return KernelLevel::kPortable; }
 #endif
 
-KernelLevel limit = KernelLevel::kAvx512;
+KernelLevel limit = kTopKernelLevel;
 
 KernelLevel Lower(KernelLevel a, KernelLevel b) { return a < b ? a : b; }
 
@@ -369,16 +372,23 @@ void BuildClasses(ClassShape& shape, const unsigned char* first, const unsigned 
 const char* KernelLevelName(KernelLevel level) {
   switch (level) {
     case KernelLevel::kPortable: return "portable";
+#if defined(__aarch64__)
+    case KernelLevel::kNeon: return "NEON";
+#elif defined(CASE_KERNELS_X86)
     case KernelLevel::kSse2: return "SSE2";
     case KernelLevel::kSsse3: return "SSSE3";
     case KernelLevel::kAvx2: return "AVX2";
     case KernelLevel::kAvx512: return "AVX-512";
+#endif
   }
   return "?";
 }
 
 const char* KernelLevelUserName(KernelLevel level) {
-  return level == KernelLevel::kAvx512 ? "AVX-512 VBMI" : KernelLevelName(level);
+#if defined(CASE_KERNELS_X86)
+  if (level == KernelLevel::kAvx512) return "AVX-512 VBMI";
+#endif
+  return KernelLevelName(level);
 }
 
 std::span<const KernelLevel> BuiltKernelLevels() {
@@ -386,6 +396,8 @@ std::span<const KernelLevel> BuiltKernelLevels() {
   static constexpr KernelLevel built[] = {KernelLevel::kPortable, KernelLevel::kSse2,
                                           KernelLevel::kSsse3, KernelLevel::kAvx2,
                                           KernelLevel::kAvx512};
+#elif defined(__aarch64__)
+  static constexpr KernelLevel built[] = {KernelLevel::kPortable, KernelLevel::kNeon};
 #else
   static constexpr KernelLevel built[] = {KernelLevel::kPortable};
 #endif
@@ -469,6 +481,10 @@ constexpr Choice<TranslateKernel> kTranslateKernels[] = {
     {KernelLevel::kSsse3, Needs::kNibbles, TranslateSsse3},
     {KernelLevel::kSse2, Needs::kRanges, TranslateSse2},
     {KernelLevel::kSse2, Needs::kLowRanges, TranslateSse2Lookups},
+#elif defined(__aarch64__)
+    // A table of few ranges always has few rectangles (a range is at most
+    // three), so a range kernel would add nothing here.
+    {KernelLevel::kNeon, Needs::kNibbles, TranslateNeon},
 #endif
     {KernelLevel::kPortable, Needs::kNothing, TranslatePortable},
 };
@@ -481,6 +497,8 @@ constexpr Choice<MixedKernel> kMixedKernels[] = {
     {KernelLevel::kSsse3, Needs::kNibbles, MixedSsse3},
     {KernelLevel::kSse2, Needs::kRanges, MixedSse2},
     {KernelLevel::kSse2, Needs::kLowRanges, MixedSse2Lookups},
+#elif defined(__aarch64__)
+    {KernelLevel::kNeon, Needs::kNibbles, MixedNeon},
 #endif
     {KernelLevel::kPortable, Needs::kNothing, MixedPortable},
 };
@@ -491,6 +509,8 @@ constexpr Choice<TranslateKernel> kRot13Kernels[] = {
     {KernelLevel::kAvx2, Needs::kNothing, Rot13Avx2},
     {KernelLevel::kSsse3, Needs::kNothing, Rot13Ssse3},
     {KernelLevel::kSse2, Needs::kNothing, Rot13Sse2},
+#elif defined(__aarch64__)
+    {KernelLevel::kNeon, Needs::kNothing, Rot13Neon},
 #endif
     {KernelLevel::kPortable, Needs::kNothing, Rot13Portable},
 };

@@ -1,5 +1,5 @@
 // The kernels behind the five transforms, one for each instruction set that x86
-// processors offer, and the choice among them.
+// and 64-bit ARM processors offer, and the choice among them.
 //
 // A kernel works on a plan: what it needs of a 256-byte table, worked out once
 // when the tables are built. Every kernel gives the same bytes as the plain
@@ -25,15 +25,18 @@
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
 //   and a blend per 64 bytes, for any table; mixed case looks up each byte's
 //   class (ClassShape) and then its amount, or, for a table of more than
-//   kMaxAmountPairs pairs of amounts, three full lookups.
+//   kMaxAmountPairs pairs of amounts, three full lookups;
+// - NEON (64-bit ARM): the nibble rectangles of SSSE3, 16 bytes at a time,
+//   with NEON's table lookup as the byte shuffle.
 // ROT13 needs nothing of a table: its kernels work each byte out from the
 // byte itself, but at AVX-512, which looks it up in the rotation of every
 // byte. Texts below 64 bytes go by 16, 8 and 4 bytes and single ones, so
 // that no load in a timed run spans two stores (case_kernels_simd.h,
 // ShortSweep).
-// The processor and the operating system are asked once per process (CPUID
-// and XGETBV) which levels they support. LimitKernelLevel lowers the level
-// for tests and benchmarks; the program itself never calls it.
+// On x86 the processor and the operating system are asked once per process
+// (CPUID and XGETBV) which levels they support; every 64-bit ARM processor
+// has NEON. LimitKernelLevel lowers the level for tests and benchmarks; the
+// program itself never calls it.
 //
 // Which kernel a plan runs is decided in one place, ChooseTranslateKernel,
 // ChooseMixedKernel and the ROT13 plan's choice, from one list per
@@ -48,15 +51,27 @@
 #include <cstdint>
 #include <span>
 
+// The levels of the processor family the program is built for, numbered
+// from the floor up, so that a lower number is a lower level; any other
+// processor has the portable level alone.
+#if defined(__i386__) || defined(__x86_64__)
 enum class KernelLevel : int { kPortable = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3, kAvx512 = 4 };
+inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kAvx512;
+#elif defined(__aarch64__)
+enum class KernelLevel : int { kPortable = 0, kNeon = 1 };
+inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kNeon;
+#else
+enum class KernelLevel : int { kPortable = 0 };
+inline constexpr KernelLevel kTopKernelLevel = KernelLevel::kPortable;
+#endif
 
-// "portable", "SSE2", "SSSE3", "AVX2", "AVX-512".
+// "portable", "SSE2", "SSSE3", "AVX2", "AVX-512", "NEON".
 const char* KernelLevelName(KernelLevel level);
 // The name a user reads (casebench --version): KernelLevelName's, the AVX-512
 // level named by VBMI, the last of the extensions it needs.
 const char* KernelLevelUserName(KernelLevel level);
 // The levels whose kernels this build has, from the floor up: all five on
-// x86, the portable one elsewhere.
+// x86, portable and NEON on 64-bit ARM, the portable one elsewhere.
 std::span<const KernelLevel> BuiltKernelLevels();
 // The highest level that this processor and operating system support.
 KernelLevel SupportedKernelLevel();
@@ -219,5 +234,10 @@ void Rot13Avx512(const TranslatePlan& plan, unsigned char* p, std::uint32_t leng
 // lookups for any table.
 void MixedAvx512(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void MixedAvx512Lookups(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+#endif
+#if defined(__aarch64__)
+void TranslateNeon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
+void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void Rot13Neon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 #endif
 }  // namespace case_kernels

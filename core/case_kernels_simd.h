@@ -1,9 +1,9 @@
 // The vector kernels, written once over a vector type, for every level that
 // has 16- or 32-byte vectors. Each level's source file includes its vector
-// types (case_vectors_x86.h: V128, V256) and then this header, compiled with
-// that level's instruction set, and instantiates what it needs. Everything
-// here has internal linkage, so that no function compiled for one level can
-// stand in for another's.
+// types (case_vectors_x86.h: V128, V256; case_vectors_neon.h: V128) and
+// then this header, compiled with that level's instruction set, and
+// instantiates what it needs. Everything here has internal linkage, so that
+// no function compiled for one level can stand in for another's.
 //
 // A vector type V supplies, as static members (bytes are unsigned unless
 // said otherwise, and every operation works on each byte by itself):
@@ -23,7 +23,10 @@
 //   Shuffle(table, index)  the nibble kernels only: for each 16-byte lane,
 //                     byte index & 15 of that lane of `table`, or 0 where the
 //                     index has bit 7 set (a table from Table() is the same
-//                     in every lane).
+//                     in every lane). The kernels pass an index of 16 to 127
+//                     only where entry index & 15 of the table is 0, so a
+//                     lookup that gives 0 for every index of 16 or more
+//                     (NEON's) does as well.
 //   Load8(p), Store8(p, v), Load4(p), Store4(p, v)   optional, for the
 //                     narrow vectors of Rot13Short: the first 8 or 4 bytes
 //                     of a vector (0 in the others on loading);

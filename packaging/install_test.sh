@@ -4,11 +4,15 @@
 # end-to-end test), and removes it again (dpkg --purge): afterwards no file
 # or folder that it brought is left, and nothing else in /usr, /etc or /opt
 # has changed. Needs root; refuses to run when casebench is installed already.
+# A package of another architecture (arm64) installs through multiarch, with
+# that architecture's libraries, and its program runs under the emulator
+# given (qemu-aarch64-static), which needs no binfmt registration.
 #
-# Usage: install_test.sh <casebench_VERSION_ARCH.deb>   (from the top of the source tree)
+# Usage: install_test.sh <casebench_VERSION_ARCH.deb> [<emulator>]   (from the top of the source tree)
 set -euo pipefail
 
 deb=$(realpath "$1")
+runner=(${2:-})
 version=$(dpkg-deb -f "$deb" Version)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -37,13 +41,14 @@ $sudo dpkg -i "$deb" >/dev/null
 installed=true
 dpkg-query -L casebench >"$work/files"
 [ "$(command -v casebench)" = /usr/bin/casebench ] || fail "casebench is not on the PATH as /usr/bin/casebench"
-got=$(env -u DISPLAY casebench --version)
+got=$(env -u DISPLAY "${runner[@]}" "$(command -v casebench)" --version)
 [ "$(head -1 <<<"$got")" = "casebench $version" ] ||
   fail "casebench --version says '$got', expected 'casebench $version' first"
 echo "install_test: casebench --version: $(tr '\n' ' ' <<<"$got")"
 
 echo "install_test: the main dialog's end-to-end test against the installed program"
-bash tests/e2e/main_dialog.sh casebench || fail "the end-to-end test of the installed program"
+bash tests/e2e/main_dialog.sh "${runner[@]}" "$(command -v casebench)" ||
+  fail "the end-to-end test of the installed program"
 
 echo "install_test: dpkg --purge casebench"
 $sudo dpkg --purge casebench >/dev/null

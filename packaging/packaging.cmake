@@ -115,12 +115,12 @@ if(CASEBENCH_TESTS)
   # The command line's answers, without a screen; the program's icon on its
   # windows, on a virtual screen (the programs found by tests/e2e/).
   add_test(NAME e2e_command_line
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/command_line.sh $<TARGET_FILE:casebench>
-            ${PROJECT_VERSION})
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/command_line.sh ${casebench_program}
+            ${PROJECT_VERSION} ${CMAKE_SYSTEM_PROCESSOR})
   set_tests_properties(e2e_command_line PROPERTIES TIMEOUT 60)
   if(CASEBENCH_XVFB AND CASEBENCH_XDOTOOL AND CASEBENCH_XPROP AND CASEBENCH_IMPORT)
     add_test(NAME e2e_window_icon
-      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/window_icon.sh $<TARGET_FILE:casebench>
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/window_icon.sh ${casebench_program}
               ${packaging_dir}/icon)
     set_tests_properties(e2e_window_icon PROPERTIES TIMEOUT 120)
   endif()

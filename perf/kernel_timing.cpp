@@ -88,7 +88,7 @@ void Calibrate(Item& item) {
 }
 
 KernelLevel ParseLevel(const char* name) {
-  for (int level = 0; level <= static_cast<int>(KernelLevel::kAvx512); ++level) {
+  for (int level = 0; level <= static_cast<int>(kTopKernelLevel); ++level) {
     std::string own = KernelLevelName(static_cast<KernelLevel>(level));
     std::string plain;
     for (char c : own) {
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     std::shuffle(order.begin(), order.end(), shuffle);
     for (std::size_t i : order) items[i].best = std::min(items[i].best, Sample(items[i]));
   }
-  LimitCaseKernels(KernelLevel::kAvx512);
+  LimitCaseKernels(kTopKernelLevel);
 
   auto find = [&items](const std::string& table, const std::string& row,
                        const std::string& column) -> const Item* {
@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
     std::printf("  %-9s %-9s %10.1f %10.1f %14.2f\n", op.name, LevelOf(op), whole->best,
                 bare->best, whole->best / (copies->best + bare->best));
   }
-  LimitCaseKernels(KernelLevel::kAvx512);
+  LimitCaseKernels(kTopKernelLevel);
   ReleaseCaseTables();
   return 0;
 }

@@ -286,15 +286,17 @@ int main(int argc, char** argv) {
     }
     std::string wanted = arg.substr(15);
     bool known = false;
-    for (int k = 0; k <= static_cast<int>(KernelLevel::kAvx512); ++k) {
+    for (int k = 0; k <= static_cast<int>(kTopKernelLevel); ++k) {
       if (LevelKey(static_cast<KernelLevel>(k)) == wanted) {
         top = std::min(top, static_cast<KernelLevel>(k));
         known = true;
       }
     }
     if (!known) {
-      std::fprintf(stderr, "unknown kernel level %s (portable, sse2, ssse3, avx2, avx512)\n",
-                   wanted.c_str());
+      std::string names;
+      for (int k = 0; k <= static_cast<int>(kTopKernelLevel); ++k)
+        names += (k ? ", " : "") + LevelKey(static_cast<KernelLevel>(k));
+      std::fprintf(stderr, "unknown kernel level %s (%s)\n", wanted.c_str(), names.c_str());
       return 2;
     }
   }
@@ -420,7 +422,7 @@ int main(int argc, char** argv) {
     CaseKernelLevels got = CaseTransformLevels();
     used.push_back({LevelKey(level), {got.upper, got.lower, got.toggle, got.mixed, got.rot13}});
   }
-  LimitCaseKernels(KernelLevel::kAvx512);
+  LimitCaseKernels(kTopKernelLevel);
   PrintRatioTable(reporter.Results(), kSizes, used, localeNote);
   if (!chartPath.empty() && !WriteChartData(reporter.Results(), kChartSizes, used, chartPath))
     std::fprintf(stderr, "could not write %s\n", chartPath.c_str());

@@ -5,7 +5,11 @@
 # project needs is named here. `bootstrap.sh bench` adds what the benchmarks
 # need, `bootstrap.sh windows` what the Windows build and its tests need,
 # `bootstrap.sh package` what make package needs beside the Windows build,
-# `bootstrap.sh coverage` what the coverage report needs.
+# `bootstrap.sh coverage` what the coverage report needs, `bootstrap.sh
+# arm64` and `bootstrap.sh i686` what the cross builds for 64-bit ARM and
+# 32-bit x86 Linux and their tests need, `bootstrap.sh bench-arm64` what the
+# benchmarks' arm64 build needs, `bootstrap.sh package-arm64` what make
+# package-arm64 needs.
 set -euo pipefail
 
 packages=(
@@ -61,6 +65,28 @@ if [ "${1:-}" = package ]; then
     git                 # the last commit's time, which dates the packages
   )
 fi
+# The cross build for 64-bit ARM Linux and its tests under qemu. The target's
+# libraries come from Debian's arm64 packages (multiarch, added below): FLTK
+# and Xlib to link the program, the C and C++ runtimes (which FLTK brings) and
+# the sanitizers' runtimes that qemu runs the programs with.
+if [ "${1:-}" = arm64 ] || [ "${1:-}" = bench-arm64 ] || [ "${1:-}" = package-arm64 ]; then
+  packages+=(
+    g++-aarch64-linux-gnu  # the cross compiler
+    qemu-user-static       # runs arm64 programs here: the tests and the program itself
+    libfltk1.3-dev:arm64   # FLTK (and Xlib's development files) for arm64
+    libasan8:arm64         # the runtimes of AddressSanitizer
+    libubsan1:arm64        #   and UndefinedBehaviorSanitizer for arm64
+  )
+fi
+# The arm64 packages (make package-arm64), cross-built by the same packaging
+# and checked with lintian; dpkg-buildpackage asks for build-essential of
+# the build machine whatever the target.
+[ "${1:-}" = package-arm64 ] && packages+=(dpkg-dev debhelper build-essential lintian git)
+# The benchmarks built for arm64: Google Benchmark and Abseil for arm64.
+[ "${1:-}" = bench-arm64 ] && packages+=(libbenchmark-dev:arm64 libabsl-dev:arm64)
+# The cross build for 32-bit x86 Linux; its tests run here, on the i386 C and
+# C++ runtimes.
+[ "${1:-}" = i686 ] && packages+=(g++-i686-linux-gnu libc6:i386 libstdc++6:i386)
 # The coverage report of the unit tests: gcovr reads GCC's coverage data.
 [ "${1:-}" = coverage ] && packages+=(gcovr)
 # The fuzz targets need clang for libFuzzer, which GCC does not have; its
@@ -78,10 +104,11 @@ sudo=""
 echo "bootstrap: installing ${missing[*]}"
 # Another install may hold the package lock for a while; wait for it.
 lock=(-o DPkg::Lock::Timeout=600)
-# The 32-bit Wine comes from the i386 architecture.
-if [[ " ${missing[*]} " == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
-fi
+# Packages of another architecture (the 32-bit Wine, the cross builds'
+# libraries) come from that architecture, added to dpkg's.
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\(.*\)$/\1/p' | sort -u); do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch"
+done
 $sudo apt-get "${lock[@]}" update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends \
   "${missing[@]}" >/dev/null

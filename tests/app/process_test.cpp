@@ -25,7 +25,7 @@ namespace {
 struct Held {
   bool settings;
   int comInitializations;
-  std::uint16_t controlWord;
+  bool mode;  // the process's floating-point mode in force
 };
 
 std::vector<UINT> seen;
@@ -43,7 +43,7 @@ INT Recording(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     heldOnInit.settings = settings && std::strcmp(settings->faceName, "MS Sans Serif") == 0 &&
                           settings->pointSize == 8;
     heldOnInit.comInitializations = testing_hooks::ComInitializations();
-    heldOnInit.controlWord = CurrentX87ControlWord();
+    heldOnInit.mode = ProcessModeInForce();
     if (script) script(dialog);
   }
   return answer;
@@ -113,9 +113,7 @@ TEST_F(Process, EachWayOfEndingExitsWithZeroAndReleasesEverything) {
     EXPECT_EQ(RunProgram(way.script), 0) << way.name;
     EXPECT_TRUE(heldOnInit.settings) << way.name;
     EXPECT_EQ(heldOnInit.comInitializations, 1) << way.name;
-    if (CurrentX87ControlWord() != 0) {
-      EXPECT_EQ(heldOnInit.controlWord, kX87ControlWord) << way.name;
-    }
+    EXPECT_TRUE(heldOnInit.mode) << way.name;
     ASSERT_FALSE(seen.empty()) << way.name;
     EXPECT_EQ(seen.back(), static_cast<UINT>(WM_NCDESTROY)) << way.name;
     ExpectAllReleased(way.name);
@@ -144,17 +142,16 @@ TEST_F(Process, StartUpFailureExitsWith255AndNeverRunsTheProgram) {
 // The case tables load the mode again after every character function, so
 // the program's main function is the place to see that start-up loaded it.
 TEST_F(Process, StartUpLoadsTheFloatingPointModeBeforeTheProgramRuns) {
-  if (CurrentX87ControlWord() == 0) GTEST_SKIP() << "no x87 unit";
-  static std::uint16_t atMain = 0;
+  static bool modeAtMain = false;
   DisturbFloatingPointMode();
-  ASSERT_NE(CurrentX87ControlWord(), kX87ControlWord);
+  ASSERT_FALSE(ProcessModeInForce());
   EXPECT_EQ(RunProcess([]() -> std::int32_t {
-              atMain = CurrentX87ControlWord();
+              modeAtMain = ProcessModeInForce();
               return 0;
             }),
             0);
   LoadFloatingPointMode();
-  EXPECT_EQ(atMain, kX87ControlWord);
+  EXPECT_TRUE(modeAtMain);
 }
 
 struct ExitCode {

@@ -234,8 +234,8 @@ TEST_F(ProgramScenario, ControlsStandAtTheSamePixelsOnEveryTarget) {
 // A click on another operation while the first report is open runs it
 // nested, with its own report; the first report closes after the second.
 TEST_F(ProgramScenario, TimedRunReportsAndAClickWhileItIsOpenRunsANestedOne) {
-  static std::uint16_t controlWordAfterTheRun;
-  controlWordAfterTheRun = 0;
+  static bool modeAfterTheRun;
+  modeAfterTheRun = false;
   EXPECT_EQ(RunProgram({
                 [](HWND d) { return Click(d, kRepeatId), true; },
                 [](HWND d) { return Click(d, kUpperCaseId), true; },
@@ -243,7 +243,7 @@ TEST_F(ProgramScenario, TimedRunReportsAndAClickWhileItIsOpenRunsANestedOne) {
                   if (!ReadReport(d)) return false;
                   // What a careless platform function could leave behind
                   // in the box.
-                  if (CurrentX87ControlWord() != 0) DisturbFloatingPointMode();
+                  DisturbFloatingPointMode();
                   return true;
                 },
                 [](HWND d) { return Click(d, kRefLowerCaseId), true; },
@@ -251,7 +251,7 @@ TEST_F(ProgramScenario, TimedRunReportsAndAClickWhileItIsOpenRunsANestedOne) {
                 CloseReport,
                 CloseReport,
                 [](HWND d) {
-                  controlWordAfterTheRun = CurrentX87ControlWord();
+                  modeAfterTheRun = ProcessModeInForce();
                   return Post(d, WM_KEYDOWN, VK_ESCAPE, 1), true;
                 },
             }),
@@ -267,9 +267,7 @@ TEST_F(ProgramScenario, TimedRunReportsAndAClickWhileItIsOpenRunsANestedOne) {
   EXPECT_EQ(reports[1].output,
             "here's some text: \xD6vers\xE4tt \xC9\xD1\xDC\xC5\xC4\xD6 \xE9\xF1\xFC\xE5\xE4 \xF6");
   EXPECT_EQ(commands, (std::vector<WORD>{kRepeatId, kUpperCaseId, kRefLowerCaseId, kExitButtonId}));
-  if (CurrentX87ControlWord() != 0) {
-    EXPECT_EQ(controlWordAfterTheRun, kX87ControlWord);
-  }
+  EXPECT_TRUE(modeAfterTheRun);
 }
 
 // The byte count of a timed run is the input's length times 100,000, exact

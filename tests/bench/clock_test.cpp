@@ -100,12 +100,8 @@ TEST_F(ClockTest, DisturbedPlatformCallLeavesTheCallerAlone) {
   // The quotient was taken in the restored mode...
   EXPECT_EQ(reading, 3600.001L);
   // ...and so is the arithmetic that follows.
-#if defined(__i386__) || defined(__x86_64__)
-  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
-#endif
-  volatile long double one = 1.0L;
-  volatile long double tiny = std::ldexp(1.0L, -63);
-  EXPECT_EQ(one + tiny > one, sizeof(long double) > sizeof(double));
+  EXPECT_TRUE(ProcessModeInForce());
+  EXPECT_TRUE(KeepsTheWholeSignificand());
   volatile double three = 3.0;
   double third = 1.0 / three;
   std::uint64_t bits;

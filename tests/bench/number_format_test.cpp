@@ -227,23 +227,33 @@ TEST_F(NumberFormatTest, DecimalFormOfValuesWithFewDigits) {
 }
 
 TEST_F(NumberFormatTest, DecimalFormAtTheEndsOfTheExtendedRange) {
-  if (LDBL_MAX_EXP < 16384) GTEST_SKIP() << "long double is not the extended format here";
+  // Two formats have this range: x87's extended one (64-bit significands)
+  // and IEEE's quadruple one (113 bits, long double on 64-bit ARM). They
+  // differ in their smallest denormal.
+  if (LDBL_MANT_DIG != 64 && LDBL_MANT_DIG != 113)
+    GTEST_SKIP() << "long double has neither the extended nor the quadruple format here";
   // Out here the rounded powers of ten decide the 18th digit, which may then
   // differ from the exact value's. The digits below are those the steps give
-  // (each product and quotient rounded to a 64-bit significand), worked out
-  // in exact rational arithmetic; the exact value's leading digits follow
-  // where they differ.
+  // (each product and quotient rounded to long double's significand), worked
+  // out in exact rational arithmetic for both formats, which give the same
+  // digits for every row but the smallest denormal; the exact value's
+  // leading digits follow where they differ.
   struct Row {
     const char* name;
     long double value;
     const char* digits;
     int exponent;
   };
+  const Row trueMin =
+      LDBL_MANT_DIG == 64
+          ? Row{"LDBL_TRUE_MIN", LDBL_TRUE_MIN, "364519953188247460", -4950}  // 2^-16445
+          : Row{"LDBL_TRUE_MIN", LDBL_TRUE_MIN, "647517511943802511", -4965};  // 2^-16494
   const Row rows[] = {
-      // 1.18973149535723176502...e4932: the steps give 6, the exact value 7.
+      // 1.18973149535723176502...e4932 (extended), ...176508...e4932
+      // (quadruple): the steps give 6, the exact value 7.
       {"LDBL_MAX", LDBL_MAX, "118973149535723176", 4933},
       {"LDBL_MIN", LDBL_MIN, "336210314311209351", -4931},  // 3.362103143112093506...e-4932
-      {"LDBL_TRUE_MIN", LDBL_TRUE_MIN, "364519953188247460", -4950},
+      trueMin,
       {"1e4096", 1e4096L, "100000000000000000", 4097},
       {"1e-4096", 1e-4096L, "100000000000000000", -4095},
       {"1e4500", 1e4500L, "100000000000000000", 4501},

@@ -399,7 +399,7 @@ class CaseKernelsTest : public ::testing::TestWithParam<KernelLevel> {
                    << "; its kernels were built but are not run here";
     }
   }
-  void TearDown() override { LimitCaseKernels(KernelLevel::kAvx512); }
+  void TearDown() override { LimitCaseKernels(kTopKernelLevel); }
   KernelLevel level_ = KernelLevel::kPortable;
 };
 
@@ -420,9 +420,11 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
     PrepareMixed(mixed, set.classes.data(), set.upper.data(), set.lower.data());
     ChooseMixedKernel(mixed, level_);
     EXPECT_EQ(mixed.level, level_) << set.name;
+#if defined(__i386__) || defined(__x86_64__)
     if (level_ == KernelLevel::kAvx512) {
       EXPECT_TRUE(mixed.classes.fits) << set.name;
     }
+#endif
 
     std::uint32_t maxLength = i == 0 ? 600 : 200;
     unsigned maxOffset = i == 0 ? 63 : 3;
@@ -515,10 +517,15 @@ TEST_P(CaseKernelsTest, TablesOfEveryShapeGiveThePlainLoopsBytes) {
     EXPECT_LE(used, level_) << shaped.name;
     // The level asked for, unless the table lacks its shape (SSE2 also
     // takes ranges that fit below 128, with lookups above).
-    bool fits = level_ == KernelLevel::kAvx512 || level_ == KernelLevel::kPortable ||
-                ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3)
-                     ? shaped.fitsNibbles
-                     : shaped.fitsRanges || plan.lowRanges.fits);
+    bool fits = level_ == KernelLevel::kPortable;
+#if defined(__aarch64__)
+    fits = fits || shaped.fitsNibbles;
+#elif defined(__i386__) || defined(__x86_64__)
+    fits = fits || level_ == KernelLevel::kAvx512 ||
+           ((level_ == KernelLevel::kAvx2 || level_ == KernelLevel::kSsse3)
+                ? shaped.fitsNibbles
+                : shaped.fitsRanges || plan.lowRanges.fits);
+#endif
     EXPECT_EQ(used == level_, fits) << shaped.name;
     CheckAll(transform, 300, 7);
   }
@@ -606,6 +613,9 @@ KernelLevel ThisProcessorsLevel() {
   if (__builtin_cpu_supports("avx2")) return KernelLevel::kAvx2;
   if (__builtin_cpu_supports("ssse3")) return KernelLevel::kSsse3;
   if (__builtin_cpu_supports("sse2")) return KernelLevel::kSse2;
+#elif defined(__aarch64__)
+  // Every 64-bit ARM processor has NEON.
+  return KernelLevel::kNeon;
 #endif
   return KernelLevel::kPortable;
 }
@@ -627,7 +637,7 @@ TEST(KernelLevelTest, EachTransformRunsAtTheLevelThisProcessorHas) {
     EXPECT_EQ(levels.rot13, wanted);
     EXPECT_EQ(Rot13KernelLevel(), wanted);
   }
-  LimitCaseKernels(KernelLevel::kAvx512);
+  LimitCaseKernels(kTopKernelLevel);
   ReleaseCaseTables();
 }
 
@@ -681,7 +691,7 @@ extern "C" void RunAll(void* context) {
     auto& text = runs->texts[t++];
     RunRot13(text.data(), static_cast<std::uint32_t>(text.size()));
   }
-  LimitKernelLevel(KernelLevel::kAvx512);
+  LimitKernelLevel(kTopKernelLevel);
 }
 
 #if defined(__i386__)
@@ -787,14 +797,23 @@ TEST(KernelLevels, TheSupportedLevelIsBuilt) {
   ASSERT_FALSE(built.empty());
   EXPECT_EQ(built.front(), KernelLevel::kPortable);
   EXPECT_NE(std::find(built.begin(), built.end(), SupportedKernelLevel()), built.end());
+#if defined(__i386__) || defined(__x86_64__)
   EXPECT_STREQ(KernelLevelUserName(KernelLevel::kAvx512), "AVX-512 VBMI");
   EXPECT_STREQ(KernelLevelUserName(KernelLevel::kSse2), "SSE2");
+#elif defined(__aarch64__)
+  EXPECT_STREQ(KernelLevelUserName(KernelLevel::kNeon), "NEON");
+#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CaseKernelsTest,
-                         ::testing::Values(KernelLevel::kPortable, KernelLevel::kSse2,
-                                           KernelLevel::kSsse3, KernelLevel::kAvx2,
-                                           KernelLevel::kAvx512),
+// Every level of the processor family the tests are built for.
+std::vector<KernelLevel> AllLevels() {
+  std::vector<KernelLevel> levels;
+  for (int level = 0; level <= static_cast<int>(kTopKernelLevel); ++level)
+    levels.push_back(static_cast<KernelLevel>(level));
+  return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CaseKernelsTest, ::testing::ValuesIn(AllLevels()),
                          [](const ::testing::TestParamInfo<KernelLevel>& info) {
                            std::string name = KernelLevelName(info.param);
                            name.erase(std::remove(name.begin(), name.end(), '-'), name.end());

@@ -14,6 +14,7 @@
 #include "core/reference_case.h"
 #include "platform/testing.h"
 #include "tests/core/string_leak_test.h"
+#include "tests/support/floating_point_test_support.h"
 
 namespace {
 
@@ -334,39 +335,32 @@ TEST_F(CaseTablesTest, RebuildingReplacesTheTablesWithoutLeaking) {
               classTable.Empty());
 }
 
-#if defined(__i386__) || defined(__x86_64__)
 int characterCalls = 0;
 int enteredInAnotherMode = 0;
 
 // Checks that the mode was loaded again after the previous call, then leaves
-// another control word behind, as a platform function might.
-void DisturbControlWord() {
+// another mode behind, as a platform function might.
+void DisturbTheMode() {
   ++characterCalls;
-  if (CurrentX87ControlWord() != kX87ControlWord) ++enteredInAnotherMode;
-  std::uint16_t other = 0x027F;  // 53-bit precision
-  asm volatile("fldcw %0" : : "m"(other));
+  if (!ProcessModeInForce()) ++enteredInAnotherMode;
+  DisturbFloatingPointMode();
 }
-#endif
 
 TEST_F(CaseTablesTest, FloatingPointModeIsLoadedAfterEveryCharacterFunction) {
-#if defined(__i386__) || defined(__x86_64__)
   FloatingPointState saved;
   SaveFloatingPointState(saved);
   testing_hooks::SetCodePage(1252);
-  testing_hooks::OnCharacterFunction(DisturbControlWord);
+  testing_hooks::OnCharacterFunction(DisturbTheMode);
   characterCalls = 0;
   enteredInAnotherMode = 0;
   LoadFloatingPointMode();
   BuildCaseTables();
-  std::uint16_t after = CurrentX87ControlWord();
+  bool after = ProcessModeInForce();
   RestoreFloatingPointState(saved);
   // 2 conversions, 2 x 255 letter tests and the case tests of the letters.
   EXPECT_GT(characterCalls, 2 + 2 * 255);
   EXPECT_EQ(enteredInAnotherMode, 0);
-  EXPECT_EQ(after, 0x133F);
-#else
-  GTEST_SKIP() << "no x87 unit";
-#endif
+  EXPECT_TRUE(after);
 }
 
 TEST_F(CaseTablesTest, WithoutTablesTheTextIsLeftAlone) {

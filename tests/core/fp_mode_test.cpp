@@ -10,47 +10,18 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+#include "tests/support/floating_point_test_support.h"
 
-// Folded by the compiler, so rounded to nearest whatever the unit's mode.
-constexpr long double kNegativeThirdL = -1.0L / 3;
-constexpr double kNegativeThird = -1.0 / 3;
+namespace {
 
 #if defined(__i386__) || defined(__x86_64__)
 constexpr bool kX87 = true;
-// 24-bit significands and rounding up, for the x87 unit and SSE alike; with
-// `unmasked`, invalid-operation and divide-by-zero traps are enabled as well.
-void Disturb(bool unmasked = false) {
-  std::uint16_t control = unmasked ? 0x183F & ~0x0005 : 0x183F;
-  std::uint32_t sse = unmasked ? 0x5F80 & ~0x0280u : 0x5F80;
-  asm volatile("fldcw %0" : : "m"(control) : "memory");
-  asm volatile("ldmxcsr %0" : : "m"(sse) : "memory");
-}
 #else
 constexpr bool kX87 = false;
-void Disturb(bool = false) { std::fesetround(FE_UPWARD); }
 #endif
 
-// Divisions the compiler cannot fold, stored at their own type: on the x87
-// unit a double quotient is otherwise handed back with extended precision.
-long double DivideL(long double a, long double b) {
-  volatile long double x = a, y = b;
-  volatile long double quotient = x / y;
-  return quotient;
-}
-double Divide(double a, double b) {
-  volatile double x = a, y = b;
-  volatile double quotient = x / y;
-  return quotient;
-}
-bool ExtendedSignificand() {
-  volatile long double one = 1.0L, tiny = std::ldexp(1.0L, -63);
-  return one + tiny > one;
-}
-
-bool RoundsToNearest() {
-  return DivideL(-1, 3) == kNegativeThirdL && Divide(-1, 3) == kNegativeThird;
-}
+using floating_point_probe::Divide;
+using floating_point_probe::DivideL;
 
 class FloatingPointModeTest : public ::testing::Test {
  protected:
@@ -59,18 +30,20 @@ class FloatingPointModeTest : public ::testing::Test {
 };
 
 TEST_F(FloatingPointModeTest, LoadReplacesADisturbedMode) {
-  Disturb();
+  DisturbFloatingPointMode();
   ASSERT_FALSE(RoundsToNearest()) << "the disturbance did not take";
+  ASSERT_FALSE(ProcessModeInForce());
   LoadFloatingPointMode();
   EXPECT_TRUE(RoundsToNearest());
-  EXPECT_EQ(ExtendedSignificand(), std::numeric_limits<long double>::digits == 64);
+  EXPECT_TRUE(KeepsTheWholeSignificand());
+  EXPECT_TRUE(ProcessModeInForce());
   if (kX87) {
     EXPECT_EQ(CurrentX87ControlWord(), 0x133F);
   }
 }
 
 TEST_F(FloatingPointModeTest, ExceptionsAreMasked) {
-  Disturb(/*unmasked=*/true);
+  DisturbFloatingPointMode(/*unmasked=*/true);
   LoadFloatingPointMode();
   // A trap would end the test here.
   EXPECT_TRUE(std::isinf(DivideL(1, 0)));
@@ -83,20 +56,18 @@ TEST_F(FloatingPointModeTest, RestoreUndoesChangesMadeAfterTheSave) {
   LoadFloatingPointMode();
   FloatingPointState saved;
   SaveFloatingPointState(saved);
-  Disturb();
+  DisturbFloatingPointMode();
   (void)Divide(1, 0);  // raises the divide-by-zero flag
   RestoreFloatingPointState(saved);
   EXPECT_TRUE(RoundsToNearest());
-  EXPECT_EQ(ExtendedSignificand(), std::numeric_limits<long double>::digits == 64);
+  EXPECT_TRUE(KeepsTheWholeSignificand());
   EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO)) << "status flags are part of the state";
-  if (kX87) {
-    EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
-  }
+  EXPECT_TRUE(ProcessModeInForce());
 }
 
 TEST_F(FloatingPointModeTest, RestoreBringsBackWhateverWasSaved) {
   // Not a reload of the process mode: a saved odd mode comes back as it was.
-  Disturb();
+  DisturbFloatingPointMode();
   (void)Divide(1, 0);
   FloatingPointState saved;
   SaveFloatingPointState(saved);
@@ -106,9 +77,11 @@ TEST_F(FloatingPointModeTest, RestoreBringsBackWhateverWasSaved) {
   bool nearest = RoundsToNearest();
   bool flagged = std::fetestexcept(FE_DIVBYZERO) != 0;
   std::uint16_t control = CurrentX87ControlWord();
+  int rounding = std::fegetround();
   LoadFloatingPointMode();
   EXPECT_FALSE(nearest);
   EXPECT_TRUE(flagged);
+  EXPECT_EQ(rounding, FE_UPWARD);
   if (kX87) {
     EXPECT_EQ(control, 0x183F);
   }

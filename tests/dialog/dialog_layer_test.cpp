@@ -452,7 +452,6 @@ LRESULT CALLBACK CarelessDialogProc(HWND window, UINT message, WPARAM wParam, LP
 // mode, the layer's operations return in the process's mode. No callback is
 // set, so the layer's dialog procedure loads nothing on its own.
 TEST_F(DialogLayer, OperationsReturnInTheFloatingPointMode) {
-  if (CurrentX87ControlWord() == 0) GTEST_SKIP() << "no x87 unit";
   HWND owner = MakeOwner(CarelessOwnerProc, "LayerTestCarelessOwner");
   ASSERT_NE(owner, nullptr);
   DestroyWindow(dialog);
@@ -464,14 +463,14 @@ TEST_F(DialogLayer, OperationsReturnInTheFloatingPointMode) {
       SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CarelessDialogProc)));
   LoadFloatingPointMode();
   ASSERT_NE(Add(PushButton, 10, "Default", WS_TABSTOP | BS_DEFPUSHBUTTON), nullptr);
-  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord) << "AddControl";
+  EXPECT_TRUE(ProcessModeInForce()) << "AddControl";
 
   // EndModal: the owner is enabled again and activated when the dialog goes.
   EnableWindow(owner, FALSE);
   LoadFloatingPointMode();
   EndModal(dialog, 0);
   EXPECT_FALSE(IsWindow(dialog));
-  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord) << "EndModal";
+  EXPECT_TRUE(ProcessModeInForce()) << "EndModal";
 
   LoadFloatingPointMode();
   DestroyWindow(owner);

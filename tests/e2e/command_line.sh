@@ -6,11 +6,15 @@
 # other argument is refused in one line on standard error with exit code 2,
 # even beside a valid option.
 #
-# Usage: command_line.sh <path of the casebench program> <version>
+# Usage: command_line.sh <path of the casebench program> <version> [<processor>]
+#   <processor>: the one the program is built for (CMake's
+#   CMAKE_SYSTEM_PROCESSOR: aarch64 for a program that runs under qemu);
+#   this machine's by default.
 set -uo pipefail
 
 program=$1
 version=$2
+processor=${3:-$(uname -m)}
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,8 +46,10 @@ expect() {
 # The level the transforms run at: the highest whose instructions the
 # processor has and the kernel lets programs use, as the kernel lists them.
 expectedLevels() {
-  case $(uname -m) in
+  case $processor in
     x86_64 | i?86) ;;
+    # Every 64-bit ARM processor has NEON.
+    aarch64) echo "NEON (built: portable, NEON)"; return ;;
     *) echo "portable (built: portable)"; return ;;
   esac
   local flags level=portable

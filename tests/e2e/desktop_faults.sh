@@ -71,12 +71,21 @@ startOwner() {
 }
 reportBoxes() { searchWindows '^Information$' | grep -c . || true; }
 boxesAre() { [ "$(reportBoxes)" -eq "$1" ]; }
-# A click on the OK of report box $1: in the middle of the box's width, above
-# its bottom margin.
-clickOk() {
+# The pointer on the OK of report box $1: in the middle of the box's width,
+# above its bottom margin.
+pointAtOk() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - frame - 20)) click 1
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - frame - 20))
+}
+clickOk() { pointAtOk "$1" && xdotool click 1; }
+# Raises report box $1 and tells whether it is the window under its OK.
+okUncovered() {
+  xdotool windowraise "$1"
+  pointAtOk "$1"
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$WINDOW" = "$1" ]
 }
 dialogActive() { captionActive "$left" "$top"; }
 dialogInactive() { ! dialogActive; }
@@ -215,7 +224,11 @@ click 272 21  # Tesk's UCASE while the box is open: a nested run and box
 eventually 10 boxesAre 2 || fail "no nested report box"
 xdotool key Return  # closes the nested box; the dialog is active again, over the first box
 eventually 10 boxesAre 1 || fail "Return did not close the nested report box"
-xdotool windowraise "$first"
+# The program raises the dialog after the nested box has gone, a while after
+# when it runs slowly (under an emulator): the first box is raised once the
+# dialog is active again, and clicked once nothing lies over its OK.
+eventually 10 dialogActive || fail "the dialog did not become active again after the nested box"
+eventually 10 okUncovered "$first" || fail "the first report box stays under another window"
 clickOk "$first"
 eventually 10 boxesAre 0 || fail "a click on the OK of the first report box did not close it"
 xdotool key Escape

@@ -72,7 +72,6 @@ INT EndOnUserMessage(HWND dialog, UINT message, WPARAM, LPARAM) {
 class FloatingPointModeTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (CurrentX87ControlWord() == 0) GTEST_SKIP() << "no x87 unit";
     LoadFloatingPointMode();
   }
   void TearDown() override {
@@ -88,7 +87,7 @@ class FloatingPointModeTest : public testing::Test {
     careless = true;
     operation();
     careless = false;
-    bool kept = CurrentX87ControlWord() == kX87ControlWord;
+    bool kept = ProcessModeInForce();
     LoadFloatingPointMode();
     return kept;
   }
