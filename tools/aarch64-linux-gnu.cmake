@@ -18,3 +18,6 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+# pkg-config of the target (Debian's pkgconf for arm64), which reads the
+# arm64 libraries' .pc files and no others; debhelper names the same one.
+set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config)

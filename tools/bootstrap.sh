@@ -74,6 +74,8 @@ if [ "${1:-}" = arm64 ] || [ "${1:-}" = bench-arm64 ] || [ "${1:-}" = package-ar
     g++-aarch64-linux-gnu  # the cross compiler
     qemu-user-static       # runs arm64 programs here: the tests and the program itself
     libfltk1.3-dev:arm64   # FLTK (and Xlib's development files) for arm64
+    libatk1.0-dev:arm64 libatk-bridge2.0-dev:arm64 libdbus-1-dev:arm64  # the accessibility bus's
+    pkgconf:arm64          #   libraries, found by aarch64-linux-gnu-pkg-config
     libasan8:arm64         # the runtimes of AddressSanitizer
     libubsan1:arm64        #   and UndefinedBehaviorSanitizer for arm64
   )
