@@ -53,6 +53,7 @@ fi
 if [ "${1:-}" = package ]; then
   packages+=(
     dpkg-dev debhelper  # dpkg-buildpackage and debhelper, which build the .deb from debian/
+    build-essential     #   (dpkg-buildpackage asks for it, whatever the build needs)
     zip unzip           # the Windows zips, made and read back
     reprotest faketime  # the packages built again under other paths, umasks, zones, locales, times,
     disorderfs locales  #   directory orders (a FUSE file system), and a locale made for the run
