@@ -120,7 +120,7 @@ struct EditPaint {
   int caretX;     // from the client area's left edge
 };
 
-// One item of a popup menu: a separator, or its text (without its '&'
+// One item of a popup menu: a separator, or its text (without its mnemonic
 // marks; `underline` is the byte of it that the mnemonic underlines, or -1)
 // with the shortcut shown at the right. Rectangles in the menu's client
 // coordinates.
