@@ -46,9 +46,6 @@ stopOwner() {
 }
 trap 'stopOwner; cleanup' EXIT
 
-clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null || true; }
-# Waits up to $1 seconds for the clipboard to hold $2.
-clipboardHolds() { [ "$(clipboard)" = "$1" ]; }
 expectText() {  # text, what was done
   eventually 10 clipboardHolds "$1" ||
     fail "$2: the box holds '$(clipboard | head -c 80)' ($(clipboard | wc -c) bytes)"

@@ -30,8 +30,6 @@ stopSilent() {
 }
 trap 'stopSilent; cleanup' EXIT
 
-clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null || true; }
-clipboardHolds() { [ "$(clipboard)" = "$1" ]; }
 setResources() { xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$1"; }
 
 startScreen 96

@@ -181,8 +181,10 @@ expectExit() {
   [ "$code" -eq 0 ] || fail "$1: exit code $code"
 }
 
-# The X clipboard, read and set from outside (xclip) as another program would.
-clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
+# The X clipboard, read and set from outside (xclip) as another program would;
+# an empty or unowned clipboard reads as nothing.
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null || true; }
+clipboardHolds() { [ "$(clipboard)" = "$1" ]; }
 setClipboard() { printf '%s' "$1" | xclip -selection clipboard -i; }
 # Waits a while for the clipboard to hold $1; fails with $2 otherwise.
 expectClipboard() {
