@@ -412,14 +412,33 @@ KernelLevel SupportedKernelLevel() {
 KernelLevel ActiveKernelLevel() { return Lower(SupportedKernelLevel(), limit); }
 
 
+namespace {
+
+// Each byte's value in a translate plan's nibble shape: the amount added to
+// it, or the bits XORed into it.
+void NibbleValues(const TranslatePlan& plan, bool byXor, unsigned char (&values)[256]) {
+  for (unsigned b = 0; b < 256; ++b)
+    values[b] = static_cast<unsigned char>(byXor ? plan.map[b] ^ b : plan.map[b] - b);
+}
+
+}  // namespace
+
 void PrepareTranslate(TranslatePlan& plan, const unsigned char* table) {
-  unsigned char delta[256];
-  for (unsigned b = 0; b < 256; ++b) {
-    plan.map[b] = b == 0 ? 0 : table[b];
-    delta[b] = static_cast<unsigned char>(plan.map[b] - b);
-  }
+  for (unsigned b = 0; b < 256; ++b) plan.map[b] = b == 0 ? 0 : table[b];
+  unsigned char delta[256], bits[256];
+  NibbleValues(plan, false, delta);
+  NibbleValues(plan, true, bits);
   Channels channels{1, {delta}};
   BuildNibbles(plan.nibbles, channels);
+  // The XORed bits where they need fewer halves (or as many, in fewer
+  // rectangles).
+  auto byXor = std::make_unique<NibbleShape>();
+  BuildNibbles(*byXor, Channels{1, {bits}});
+  if (byXor->fits && (!plan.nibbles.fits || byXor->halves < plan.nibbles.halves ||
+                      (byXor->halves == plan.nibbles.halves && byXor->count < plan.nibbles.count))) {
+    plan.nibbles = *byXor;
+    plan.nibbles.byXor = true;
+  }
   BuildRanges(plan.ranges, channels, 256);
   BuildRanges(plan.lowRanges, channels, 128);
   ChooseTranslateKernel(plan, ActiveKernelLevel());
@@ -553,9 +572,15 @@ void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level) {
   if (Choose(plan, kTranslateKernels, level) == Needs::kNibbles && plan.nibbles.halves > 1 &&
       !plan.nibbles.searched) {
     plan.nibbles.searched = true;
-    unsigned char delta[256];
-    for (unsigned b = 0; b < 256; ++b) delta[b] = static_cast<unsigned char>(plan.map[b] - b);
-    FitOneLookup(plan.nibbles, delta);
+    // The shape's own reading of the bytes first, then the other one.
+    for (bool byXor : {plan.nibbles.byXor, !plan.nibbles.byXor}) {
+      unsigned char values[256];
+      NibbleValues(plan, byXor, values);
+      if (FitOneLookup(plan.nibbles, values)) {
+        plan.nibbles.byXor = byXor;
+        break;
+      }
+    }
   }
 }
 

@@ -103,12 +103,16 @@ inline constexpr unsigned kMixedChannels = 3;
 // coded as one lookup, halves 1: rows[0][h] & columns[0][l] indexes
 // values[0][0][0] by its low four bits (0 where bit 7 is set), the codes
 // found by a search when the plan is made rather than a bit per rectangle;
-// count still gives the rectangles.
+// count still gives the rectangles. Upper, lower and toggle case lay out
+// whichever of a byte's two readings needs fewer halves: the amount added to
+// it (map[b] - b) or the bits XORed into it (map[b] ^ b), by which a pair of
+// letters shares one value (toggle case: A and a both XOR 0x20).
 struct NibbleShape {
   bool fits;
   unsigned count;   // rectangles
   unsigned halves;  // halves in use, 1 to 2 * kMaxGroups
   bool searched;    // for one lookup in place of the halves (upper, lower, toggle)
+  bool byXor;       // channel 0 is map[b] ^ b, XORed into the byte
   alignas(16) unsigned char rows[kMaxGroups][16];
   alignas(16) unsigned char columns[kMaxGroups][16];
   alignas(16) unsigned char values[kMixedChannels][kMaxGroups][2][16];
@@ -140,7 +144,7 @@ using MixedKernel = void (*)(const MixedPlan& plan, unsigned char* p, std::uint3
 // map[0] is 0 (a zero byte stays, whatever the table's entry 0).
 struct TranslatePlan {
   alignas(64) unsigned char map[256];
-  NibbleShape nibbles;  // channel 0: map[b] - b
+  NibbleShape nibbles;  // channel 0: map[b] - b, or map[b] ^ b where byXor
   RangeShape ranges;    // channel 0: map[b] - b
   RangeShape lowRanges;  // the same, of the bytes below 128 only
   TranslateKernel kernel;  // the kernel that runs the plan

@@ -82,8 +82,8 @@ struct NibbleBits {
 };
 
 // One vector of upper, lower or toggle case by nibble rectangles: the byte
-// plus the value of its cell.
-template <class V, unsigned Halves>
+// plus the value of its cell, or XOR it (NibbleShape::byXor).
+template <class V, unsigned Halves, bool ByXor>
 struct NibbleTranslateStep {
   using T = typename V::T;
   NibbleBits<V, Halves> nibbles;
@@ -97,7 +97,7 @@ struct NibbleTranslateStep {
     nibbles(bytes, bits, half);
     T delta = V::Shuffle(values[0], half[0]);
     for (unsigned h = 1; h < Halves; ++h) delta = V::Add(delta, V::Shuffle(values[h], half[h]));
-    return V::Add(bytes, delta);
+    return ByXor ? V::Xor(bytes, delta) : V::Add(bytes, delta);
   }
 };
 
@@ -296,11 +296,24 @@ template <class F>
   }
 }
 
+// f(std::bool_constant<shape.byXor>{}, std::integral_constant<unsigned,
+// shape.halves>{}), inlined as WithHalves is.
+template <class F>
+[[gnu::always_inline]] inline void WithShape(const NibbleShape& shape, F f) {
+  if (shape.byXor) {
+    WithHalves(shape.halves, [&](auto halves) CASE_KERNEL_INLINE { f(std::true_type{}, halves); });
+  } else {
+    WithHalves(shape.halves, [&](auto halves) CASE_KERNEL_INLINE { f(std::false_type{}, halves); });
+  }
+}
+
 // By nibble rectangles, with as many halves as the shape uses.
 template <class V>
 inline void TranslateByNibbles(const NibbleShape& shape, unsigned char* p, std::uint32_t length) {
-  WithHalves(shape.halves, [&](auto halves) CASE_KERNEL_INLINE {
-    TranslateVectors<V>(NibbleTranslateStep<V, decltype(halves)::value>(shape), p, length);
+  WithShape(shape, [&](auto byXor, auto halves) CASE_KERNEL_INLINE {
+    TranslateVectors<V>(
+        NibbleTranslateStep<V, decltype(halves)::value, decltype(byXor)::value>(shape), p,
+        length);
   });
 }
 
@@ -357,10 +370,11 @@ inline void ShortSweep(const Step& step, const NarrowStep& narrow, Byte byte, un
 template <class V, class N>
 inline void TranslateShortByNibbles(const TranslatePlan& plan, unsigned char* p,
                                     std::uint32_t length) {
-  WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
+  WithShape(plan.nibbles, [&](auto byXor, auto halves) CASE_KERNEL_INLINE {
     constexpr unsigned kHalves = decltype(halves)::value;
-    ShortSweep<V, N>(NibbleTranslateStep<V, kHalves>(plan.nibbles),
-                     NibbleTranslateStep<N, kHalves>(plan.nibbles),
+    constexpr bool kByXor = decltype(byXor)::value;
+    ShortSweep<V, N>(NibbleTranslateStep<V, kHalves, kByXor>(plan.nibbles),
+                     NibbleTranslateStep<N, kHalves, kByXor>(plan.nibbles),
                      [&plan](unsigned char b) { return plan.map[b]; }, p, length);
   });
 }

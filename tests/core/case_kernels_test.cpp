@@ -441,7 +441,9 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
 // but whose bytes one lookup can code (the rows' and columns' codes found
 // once a kernel of the rectangles is chosen for the table) take the one
 // lookup, and give the plain loop's bytes by it at the nibble levels (the
-// test above); toggle case of code page 1252, which no such codes fit, keeps
+// test above). Toggle case of code page 1252 takes it by the bits XORed into
+// each byte, which A and a share (by the amounts added, +32 and -32, no codes
+// fit); toggle case of code page 1250, which no codes fit either way, keeps
 // its rectangles. No search is made where the level chosen needs none.
 TranslatePlan& PlanAtEveryLevel(TranslatePlan& plan, const unsigned char* table) {
   PrepareTranslate(plan, table);
@@ -467,7 +469,10 @@ TEST(NibbleShapeTest, CodePagesTakeOneLookupWhereItFits) {
     if (w.codePage == 1252) {
       TranslatePlan plan;
       PlanAtEveryLevel(plan, w.toggle);
-      EXPECT_EQ(plan.nibbles.halves, 3u);
+      EXPECT_EQ(plan.nibbles.halves, 1u);
+      EXPECT_TRUE(plan.nibbles.byXor);
+      PlanAtEveryLevel(plan, w.upper);
+      EXPECT_FALSE(plan.nibbles.byXor);
 #if defined(__i386__) || defined(__x86_64__)
       // At AVX-512, whose kernel needs no rectangles, nothing is searched.
       PrepareTranslate(plan, w.upper);
@@ -477,6 +482,13 @@ TEST(NibbleShapeTest, CodePagesTakeOneLookupWhereItFits) {
       }
 #endif
     }
+  }
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    if (w.codePage != 1250) continue;
+    TranslatePlan plan;
+    PlanAtEveryLevel(plan, w.toggle);
+    EXPECT_TRUE(plan.nibbles.searched);
+    EXPECT_EQ(plan.nibbles.halves, 3u);
   }
   for (const ShapedTable& shaped : ShapedTables()) {
     if (std::string(shaped.name) != "6 rectangles in one lookup") continue;
