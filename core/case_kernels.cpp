@@ -79,6 +79,8 @@ unsigned char Part(std::uint32_t key, unsigned c) {
 // that agrees with them; it gives up after kMaxOneLookupSteps codes tried
 // (a few milliseconds), which the code pages that fit take well within.
 constexpr unsigned long kMaxOneLookupSteps = 100'000;
+// The same for all the searches of two lookups together.
+constexpr unsigned long kMaxTwoLookupsSteps = 250'000;
 
 struct OneLookupSearch {
   unsigned rowTypes = 0, columnTypes = 0;
@@ -93,7 +95,8 @@ struct OneLookupSearch {
   } order[32];
   unsigned steps = 0;
   unsigned usedBits = 0;
-  unsigned long tried = 0;
+  unsigned long tried = 0, mostTried = kMaxOneLookupSteps;
+  unsigned codes = 32;  // the codes tried: CodeOf(0) to CodeOf(codes - 1)
 };
 
 // The type of each of 16 lines (rows or columns), lines with the same cells
@@ -161,7 +164,7 @@ auto CodeOf(unsigned k) { return static_cast<unsigned char>(k < 16 ? k : 0x80 | 
 bool EachLeftHasACode(OneLookupSearch& s, unsigned from) {
   for (unsigned next = from; next < s.steps; ++next) {
     bool some = false;
-    for (unsigned k = 0; k < 32 && !some; ++k) {
+    for (unsigned k = 0; k < s.codes && !some; ++k) {
       unsigned fixed[16], count;
       some = GiveCode(s, s.order[next], CodeOf(k), fixed, count);
       if (some) {
@@ -176,10 +179,10 @@ bool EachLeftHasACode(OneLookupSearch& s, unsigned from) {
 bool CodeFrom(OneLookupSearch& s, unsigned next) {
   if (next == s.steps) return true;
   const OneLookupSearch::Step step = s.order[next];
-  for (unsigned k = 0; k < 32; ++k) {
+  for (unsigned k = 0; k < s.codes; ++k) {
     const unsigned char code = CodeOf(k);
     if (!FirstOfItsKind(s.usedBits, code & 15)) continue;
-    if (++s.tried > kMaxOneLookupSteps) return false;
+    if (++s.tried > s.mostTried) return false;
     unsigned fixed[16], count;
     if (!GiveCode(s, step, code, fixed, count)) continue;
     (step.row ? s.rowCode : s.columnCode)[step.type] = code;
@@ -194,10 +197,19 @@ bool CodeFrom(OneLookupSearch& s, unsigned next) {
   return false;
 }
 
-// Lays `delta` out as one lookup in group 0 and the first half's values, if
-// the search finds codes for it.
-bool FitOneLookup(NibbleShape& shape, const unsigned char* delta) {
+// Codes for `delta` as one lookup, of CodeOf(0) to CodeOf(codes - 1), if the
+// search finds them within `budget` codes tried (which it takes from the
+// budget): each byte b's value is values[rows[b >> 4] & columns[b & 15] &
+// 15], or 0 where bit 7 of that index is set.
+struct Codes {
+  unsigned char rows[16], columns[16], values[16];
+};
+
+bool SearchCodes(const unsigned char* delta, unsigned codes, Codes& found,
+                 unsigned long& budget) {
   auto s = std::make_unique<OneLookupSearch>();
+  s->codes = codes;
+  s->mostTried = budget < kMaxOneLookupSteps ? budget : kMaxOneLookupSteps;
   s->rowTypes = LineTypes(s->rowType, [&](unsigned a, unsigned b) {
     return std::memcmp(delta + 16 * a, delta + 16 * b, 16) == 0;
   });
@@ -231,23 +243,104 @@ bool FitOneLookup(NibbleShape& shape, const unsigned char* delta) {
     take(true);
     take(false);
   }
-  if (!CodeFrom(*s, 0)) return false;
-  unsigned char rows[16], columns[16], values[16];
+  const bool fits = CodeFrom(*s, 0);
+  budget -= s->tried < budget ? s->tried : budget;
+  if (!fits) return false;
   for (unsigned n = 0; n < 16; ++n) {
-    rows[n] = s->rowCode[s->rowType[n]];
-    columns[n] = s->columnCode[s->columnType[n]];
-    values[n] = static_cast<unsigned char>(s->value[n] < 0 ? 0 : s->value[n]);
+    found.rows[n] = s->rowCode[s->rowType[n]];
+    found.columns[n] = s->columnCode[s->columnType[n]];
+    found.values[n] = static_cast<unsigned char>(s->value[n] < 0 ? 0 : s->value[n]);
   }
-  // The kernels' own reading of the shape, for every byte.
+  return true;
+}
+
+// Whether the kernels' own reading of group 0 with `halves` halves (1 or 2)
+// gives `delta` for every byte.
+bool ReadsAs(const NibbleShape& shape, unsigned halves, const unsigned char* delta) {
   for (unsigned b = 0; b < 256; ++b) {
-    unsigned char index = rows[b >> 4] & columns[b & 15];
-    if ((index & 0x80 ? 0 : values[index & 15]) != delta[b]) return false;
+    const unsigned char index = shape.rows[0][b >> 4] & shape.columns[0][b & 15];
+    unsigned value = index & 0x80 ? 0 : shape.values[0][0][0][index & 15];
+    if (halves == 2) value += shape.values[0][0][1][index >> 4];
+    if (static_cast<unsigned char>(value) != delta[b]) return false;
   }
-  std::memcpy(shape.rows[0], rows, 16);
-  std::memcpy(shape.columns[0], columns, 16);
-  std::memcpy(shape.values[0][0][0], values, 16);
+  return true;
+}
+
+// Lays `delta` out as one lookup in group 0 and the first half's values, if
+// the search finds codes for it.
+bool FitOneLookup(NibbleShape& shape, const unsigned char* delta) {
+  Codes codes;
+  unsigned long budget = kMaxOneLookupSteps;
+  if (!SearchCodes(delta, 32, codes, budget)) return false;
+  NibbleShape laid = shape;
+  std::memcpy(laid.rows[0], codes.rows, 16);
+  std::memcpy(laid.columns[0], codes.columns, 16);
+  std::memcpy(laid.values[0][0][0], codes.values, 16);
+  if (!ReadsAs(laid, 1, delta)) return false;
+  shape = laid;
   shape.halves = 1;
   return true;
+}
+
+// Lays `delta` out as two lookups in the two halves of group 0, where one
+// does not fit: the cells of `delta` parted in two, the first coded by bits
+// 0-3 and 7 of the rows' and columns' codes as one lookup is, the second by
+// bits 4-6 (codes 0-7, with no index that gives 0 by bit 7), so that the
+// kernel of two halves reads the first part's value by the low half and the
+// second's by the high one. The partings tried: each set of the rows whose
+// cells hold more than one value as the second part, and the cells of every
+// value but the most frequent one. The second part's search, of fewer codes,
+// is the quicker to fail, so it goes first.
+bool FitTwoLookups(NibbleShape& shape, const unsigned char* delta) {
+  unsigned count[256] = {};
+  for (unsigned b = 0; b < 256; ++b) count[delta[b]] += delta[b] != 0;
+  unsigned common = 0;
+  for (unsigned v = 1; v < 256; ++v) {
+    if (count[v] > count[common]) common = v;
+  }
+  std::vector<unsigned> mixedRows;
+  for (unsigned h = 0; h < 16; ++h) {
+    unsigned char seen = 0;
+    bool mixed = false;
+    for (unsigned l = 0; l < 16; ++l) {
+      const unsigned char value = delta[16 * h + l];
+      mixed = mixed || (value && seen && value != seen);
+      if (value) seen = value;
+    }
+    if (mixed) mixedRows.push_back(h);
+  }
+  // Parting n < 2^mixedRows puts the mixed rows of n's bits in the second
+  // part; the last one parts by value.
+  const unsigned rowPartings = 1u << mixedRows.size();
+  unsigned long budget = kMaxTwoLookupsSteps;
+  for (unsigned n = 1; n <= rowPartings && budget; ++n) {
+    unsigned char low[256], high[256];
+    for (unsigned b = 0; b < 256; ++b) {
+      bool second = delta[b] != common;
+      if (n < rowPartings) {
+        second = false;
+        for (unsigned k = 0; k < mixedRows.size(); ++k)
+          second = second || ((n >> k & 1) && mixedRows[k] == b >> 4);
+      }
+      low[b] = second ? 0 : delta[b];
+      high[b] = second ? delta[b] : 0;
+    }
+    Codes first, other;
+    if (!SearchCodes(high, 8, other, budget) || !SearchCodes(low, 32, first, budget)) continue;
+    NibbleShape laid = shape;
+    for (unsigned i = 0; i < 16; ++i) {
+      laid.rows[0][i] = static_cast<unsigned char>(first.rows[i] | other.rows[i] << 4);
+      laid.columns[0][i] = static_cast<unsigned char>(first.columns[i] | other.columns[i] << 4);
+      laid.values[0][0][0][i] = first.values[i];
+      // Bit 3 of the high half is bit 7 of the index, the first part's.
+      laid.values[0][0][1][i] = other.values[i & 7];
+    }
+    if (!ReadsAs(laid, 2, delta)) continue;
+    shape = laid;
+    shape.halves = 2;
+    return true;
+  }
+  return false;
 }
 
 // The cells (high nibble, low nibble) of each nonzero key, by row; rows with
@@ -572,15 +665,12 @@ void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level) {
   if (Choose(plan, kTranslateKernels, level) == Needs::kNibbles && plan.nibbles.halves > 1 &&
       !plan.nibbles.searched) {
     plan.nibbles.searched = true;
-    // The shape's own reading of the bytes first, then the other one.
-    for (bool byXor : {plan.nibbles.byXor, !plan.nibbles.byXor}) {
-      unsigned char values[256];
-      NibbleValues(plan, byXor, values);
-      if (FitOneLookup(plan.nibbles, values)) {
-        plan.nibbles.byXor = byXor;
-        break;
-      }
-    }
+    // By the shape's own reading of the bytes: one lookup, or else two where
+    // the rectangles need more halves than two.
+    unsigned char values[256];
+    NibbleValues(plan, plan.nibbles.byXor, values);
+    if (!FitOneLookup(plan.nibbles, values) && plan.nibbles.halves > 2)
+      FitTwoLookups(plan.nibbles, values);
   }
 }
 

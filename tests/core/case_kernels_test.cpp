@@ -443,8 +443,10 @@ TEST_P(CaseKernelsTest, CodePageTablesGiveThePlainLoopsBytes) {
 // lookup, and give the plain loop's bytes by it at the nibble levels (the
 // test above). Toggle case of code page 1252 takes it by the bits XORed into
 // each byte, which A and a share (by the amounts added, +32 and -32, no codes
-// fit); toggle case of code page 1250, which no codes fit either way, keeps
-// its rectangles. No search is made where the level chosen needs none.
+// fit). Where no codes of one lookup fit and the rectangles need more than
+// two halves, two lookups may: toggle case of code page 1250 (three halves)
+// and upper case of 1256 (four) take two, toggle case of 1251 keeps its four
+// halves. No search is made where the level chosen needs none.
 TranslatePlan& PlanAtEveryLevel(TranslatePlan& plan, const unsigned char* table) {
   PrepareTranslate(plan, table);
   for (KernelLevel level : BuiltKernelLevels()) ChooseTranslateKernel(plan, level);
@@ -483,12 +485,21 @@ TEST(NibbleShapeTest, CodePagesTakeOneLookupWhereItFits) {
 #endif
     }
   }
+  struct TwoLookups {
+    unsigned codePage;
+    const unsigned char* table;
+    unsigned rectangles, halves;
+  };
   for (const WindowsCaseTables& w : kWindowsCaseTables) {
-    if (w.codePage != 1250) continue;
-    TranslatePlan plan;
-    PlanAtEveryLevel(plan, w.toggle);
-    EXPECT_TRUE(plan.nibbles.searched);
-    EXPECT_EQ(plan.nibbles.halves, 3u);
+    for (const TwoLookups& c : {TwoLookups{1250, w.toggle, 9, 2}, TwoLookups{1256, w.upper, 14, 2},
+                                TwoLookups{1251, w.toggle, 13, 4}}) {
+      if (w.codePage != c.codePage) continue;
+      TranslatePlan plan;
+      PlanAtEveryLevel(plan, c.table);
+      EXPECT_TRUE(plan.nibbles.searched) << c.codePage;
+      EXPECT_EQ(plan.nibbles.count, c.rectangles) << c.codePage;
+      EXPECT_EQ(plan.nibbles.halves, c.halves) << c.codePage;
+    }
   }
   for (const ShapedTable& shaped : ShapedTables()) {
     if (std::string(shaped.name) != "6 rectangles in one lookup") continue;
