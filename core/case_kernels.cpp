@@ -76,8 +76,8 @@ unsigned char Part(std::uint32_t key, unsigned c) {
 // search over the codes of the distinct rows and columns, taken in turns
 // (most nonzero cells first), each code checked against the cells of those
 // already given one and against whether every type left still has a code
-// that agrees with them; it gives up after kMaxOneLookupSteps codes tried
-// (a few milliseconds), which the code pages that fit take well within.
+// that agrees with them; it gives up after at most kMaxOneLookupSteps codes
+// tried (a few milliseconds).
 constexpr unsigned long kMaxOneLookupSteps = 100'000;
 // The same for all the searches of two lookups together.
 constexpr unsigned long kMaxTwoLookupsSteps = 250'000;
@@ -200,13 +200,14 @@ bool CodeFrom(OneLookupSearch& s, unsigned next) {
 // Codes for `delta` as one lookup, of CodeOf(0) to CodeOf(codes - 1), if the
 // search finds them within `budget` codes tried (which it takes from the
 // budget): each byte b's value is values[rows[b >> 4] & columns[b & 15] &
-// 15], or 0 where bit 7 of that index is set.
+// 15], or 0 where bit 7 of that index is set. The search codes a row and a
+// column in turns, a row first or, with `columnFirst`, a column.
 struct Codes {
   unsigned char rows[16], columns[16], values[16];
 };
 
 bool SearchCodes(const unsigned char* delta, unsigned codes, Codes& found,
-                 unsigned long& budget) {
+                 unsigned long& budget, bool columnFirst = false) {
   auto s = std::make_unique<OneLookupSearch>();
   s->codes = codes;
   s->mostTried = budget < kMaxOneLookupSteps ? budget : kMaxOneLookupSteps;
@@ -240,8 +241,8 @@ bool SearchCodes(const unsigned char* delta, unsigned codes, Codes& found,
     s->order[s->steps++] = {row, best};
   };
   while (s->steps < s->rowTypes + s->columnTypes) {
-    take(true);
-    take(false);
+    take(!columnFirst);
+    take(columnFirst);
   }
   const bool fits = CodeFrom(*s, 0);
   budget -= s->tried < budget ? s->tried : budget;
@@ -267,11 +268,18 @@ bool ReadsAs(const NibbleShape& shape, unsigned halves, const unsigned char* del
 }
 
 // Lays `delta` out as one lookup in group 0 and the first half's values, if
-// the search finds codes for it.
+// the search finds codes for it. A search that takes long in one order of
+// the rows and columns seldom does in the other (of the ten code pages'
+// tables that fit, code page 1258's upper case takes 476,000 codes a row
+// first and 69,000 a column first, 1254's toggle case 58,000 and 232,000),
+// so it tries both, a row first within 90,000 codes, then a column first
+// within 80,000.
 bool FitOneLookup(NibbleShape& shape, const unsigned char* delta) {
   Codes codes;
-  unsigned long budget = kMaxOneLookupSteps;
-  if (!SearchCodes(delta, 32, codes, budget)) return false;
+  unsigned long rowFirst = 90'000, columnFirst = 80'000;
+  if (!SearchCodes(delta, 32, codes, rowFirst) &&
+      !SearchCodes(delta, 32, codes, columnFirst, true))
+    return false;
   NibbleShape laid = shape;
   std::memcpy(laid.rows[0], codes.rows, 16);
   std::memcpy(laid.columns[0], codes.columns, 16);
