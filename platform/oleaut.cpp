@@ -11,6 +11,8 @@
 // few bytes past the source modulo 4 KiB (its loads seem to wait on the
 // stores just made), and with the heap's own 16-byte alignment whether two
 // strings fall at such a distance would depend on where the heap put them.
+// (The case kernels need no alignment: their loads and stores are unaligned,
+// and they run as fast 16 bytes past a boundary as on it.)
 // The boundary is found inside a block from malloc that is 63 bytes longer
 // than the string needs, and the byte before the count says how far into
 // the block the bytes start: the C library's aligned allocation takes a slow
