@@ -107,28 +107,35 @@ void CodePageCheck(const std::map<std::string, Measured>& results,
   for (int op : ops) names += (names.empty() ? "" : ", ") + std::string(kTransforms[op]);
   const LevelRow* row = FindLevel(levels, level);
   if (!row) {
-    std::printf("  %-7s %s at %s / memcpy, every code page: not run\n", "skipped", names.c_str(),
-                level);
+    std::printf("  %-7s %s / memcpy, every code page, asked for %s: not run\n", "skipped",
+                names.c_str(), level);
     return;
   }
   const std::size_t index = row - levels.data();
   std::optional<double> lowest;
   std::string where;
+  std::size_t found = 0;
   for (const CodePageRow& page : codePages) {
     for (int op : ops) {
       auto r = Ratio(results, CodePageKey(kTransforms[op], level, page.codePage),
                      PeerKey("memcpy", "text", kCodePageBytes));
+      if (r) ++found;
       if (!r || (lowest && *r >= *lowest)) continue;
       lowest = r;
-      where = std::string(kTransforms[op]) + " with code page " + std::to_string(page.codePage) +
-              ", at " + KernelLevelName(page.used[index][op]);
+      where = std::string(kTransforms[op]) + ", code page " + std::to_string(page.codePage) +
+              ", ran at " + KernelLevelName(page.used[index][op]);
     }
   }
   if (!lowest) return;
-  tally.Check(*lowest >= minimum, names + " at " + level + " / memcpy on " +
-                                      SizeName("text", kCodePageBytes) +
-                                      ", every code page: lowest " + Fixed(*lowest) + " (" +
-                                      where + "; at least " + Fixed(minimum) + ")");
+  // A filter may have left some out.
+  const std::size_t all = codePages.size() * ops.size();
+  std::string which = found == all ? "every code page" :
+                                     std::to_string(found) + " of the " + std::to_string(all) +
+                                         " figures of every code page";
+  tally.Check(*lowest >= minimum, names + " / memcpy on " + SizeName("text", kCodePageBytes) +
+                                      ", " + which + ", asked for " + level + ": lowest " +
+                                      Fixed(*lowest) + " (" + where + "; at least " +
+                                      Fixed(minimum) + ")");
 }
 
 void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,

@@ -33,9 +33,10 @@
 //   transforms at every level and memcpy on text of 16 bytes to 64 KiB,
 //   whose throughput is written to <file> for the chart (perf/chart.gp).
 //
-// The program's own tables are built for code page 1252. --kernel-level=<level> (portable,
-// sse2, ssse3, avx2, avx512) runs the transforms at that level and those
-// below it only; every other argument goes to Google Benchmark.
+// The program's own tables are built for code page 1252. --kernel-level=
+// <level> (portable, sse2, ssse3, avx2, avx512) runs the transforms at that
+// level and those below it only; every other argument goes to Google
+// Benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
