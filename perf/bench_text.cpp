@@ -52,6 +52,20 @@ std::string BenchText(std::uint32_t length) {
   return MixedText(length);
 }
 
+std::string CodePageText(std::uint32_t length, const unsigned char* classes) {
+  std::string letters;
+  for (unsigned b = 128; b < 256; ++b) {
+    if (classes[b] != 1) letters += static_cast<char>(b);
+  }
+  std::string text = MixedText(length);
+  if (letters.empty()) return text;
+  std::mt19937 random(20270104u);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) >= 128) c = letters[random() % letters.size()];
+  }
+  return text;
+}
+
 std::string RandomBytes(std::uint32_t length) {
   std::mt19937 random(20261226u);
   std::string bytes(length, '\0');

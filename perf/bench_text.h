@@ -1,7 +1,7 @@
 // The texts the benchmarks run on: the program's sample, and longer mixed
-// text (letters, accented letters of code page 1252, digits, punctuation and
-// spaces) drawn from a fixed seed, so that every run sees the same bytes and
-// no branch predictor can learn them.
+// text (letters, accented letters of code page 1252 or of another code page,
+// digits, punctuation and spaces) drawn from a fixed seed, so that every run
+// sees the same bytes and no branch predictor can learn them.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,13 @@ std::string MixedText(std::uint32_t length);
 
 // The sample for its own length, mixed text for any other.
 std::string BenchText(std::uint32_t length);
+
+// MixedText(length) with each of its bytes from 128 up (code page 1252's
+// accented letters) replaced by a letter of another code page: a byte from
+// 128 up whose entry in `classes`, the code page's class table, is not 1,
+// drawn from a fixed seed. Where the code page has no such letter the bytes
+// stay as they are.
+std::string CodePageText(std::uint32_t length, const unsigned char* classes);
 
 // `length` uniformly random bytes (zero among them), from a fixed seed.
 std::string RandomBytes(std::uint32_t length);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -92,8 +93,54 @@ const LevelRow* FindLevel(const std::vector<LevelRow>& levels, const std::string
   return nullptr;
 }
 
+std::string CodePageKey(const std::string& op, const std::string& level, unsigned codePage) {
+  return Key("codepage", op, level, "cp" + std::to_string(codePage), kCodePageBytes);
+}
+
+// The lowest ratio to memcpy, over every code page, of the operations `ops`
+// (indexes into kTransforms) asked for at `level`, checked against `minimum`.
+void CodePageCheck(const std::map<std::string, Measured>& results,
+                   const std::vector<LevelRow>& levels, const std::vector<CodePageRow>& codePages,
+                   const char* level, std::initializer_list<int> ops, double minimum,
+                   Tally& tally) {
+  std::string names;
+  for (int op : ops) names += (names.empty() ? "" : ", ") + std::string(kTransforms[op]);
+  const LevelRow* row = FindLevel(levels, level);
+  if (!row) {
+    std::printf("  %-7s %s / memcpy, every code page, asked for %s: not run\n", "skipped",
+                names.c_str(), level);
+    return;
+  }
+  const std::size_t index = row - levels.data();
+  std::optional<double> lowest;
+  std::string where;
+  std::size_t found = 0;
+  for (const CodePageRow& page : codePages) {
+    for (int op : ops) {
+      auto r = Ratio(results, CodePageKey(kTransforms[op], level, page.codePage),
+                     PeerKey("memcpy", "text", kCodePageBytes));
+      if (r) ++found;
+      if (!r || (lowest && *r >= *lowest)) continue;
+      lowest = r;
+      where = std::string(kTransforms[op]) + ", code page " + std::to_string(page.codePage) +
+              ", ran at " + KernelLevelName(page.used[index][op]);
+    }
+  }
+  if (!lowest) return;
+  // A filter may have left some out.
+  const std::size_t all = codePages.size() * ops.size();
+  std::string which = found == all ? "every code page" :
+                                     std::to_string(found) + " of the " + std::to_string(all) +
+                                         " figures of every code page";
+  tally.Check(*lowest >= minimum, names + " / memcpy on " + SizeName("text", kCodePageBytes) +
+                                      ", " + which + ", asked for " + level + ": lowest " +
+                                      Fixed(*lowest) + " (" + where + "; at least " +
+                                      Fixed(minimum) + ")");
+}
+
 void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
-                 unsigned sample, const std::vector<LevelRow>& levels) {
+                 unsigned sample, const std::vector<LevelRow>& levels,
+                 const std::vector<CodePageRow>& codePages) {
   std::printf("\nExpected ratios, from the figures above (text; the level each ran at):\n");
   Tally tally;
   // `op` at the level asked for (when it was run) over `peer` or over the
@@ -133,6 +180,8 @@ void RatioChecks(const std::map<std::string, Measured>& results, unsigned large,
   atLeast("mMCASER", "avx2", "TableLoop", 3, large);
   atLeast("mROT13", "avx2", "memcpy", 0.45, large);
   for (const char* op : {"mUCASER", "mLCASER", "mTCASER"}) atLeast(op, "ssse3", "TableLoop", 2.5, large);
+  CodePageCheck(results, levels, codePages, "avx2", {0, 1, 2}, 0.5, tally);
+  CodePageCheck(results, levels, codePages, "avx2", {3}, 0.25, tally);
   // Not slower than the portable kernels, the loops the transforms had
   // before, where the level has a kernel of its own for the table; 0.95
   // leaves room for the noise of one run.
@@ -203,9 +252,46 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   }
 }
 
+// For each level asked for, a line per code page: upper, lower, toggle and
+// mixed case over memcpy, each with the level it ran at.
+void PrintCodePageTable(const std::map<std::string, Measured>& results,
+                        const std::vector<LevelRow>& levels,
+                        const std::vector<CodePageRow>& codePages) {
+  auto memcpyTime = Find(results, PeerKey("memcpy", "text", kCodePageBytes));
+  if (codePages.empty() || !memcpyTime) return;
+  std::printf("\nThe tables that Windows builds for each ANSI code page, on %s with\n"
+              "the code page's letters (memcpy %.1f ns): operation / memcpy, and the level\n"
+              "the operation ran at\n",
+              SizeName("text", kCodePageBytes).c_str(), memcpyTime->nanoseconds);
+  for (std::size_t index = 0; index < levels.size(); ++index) {
+    bool any = false;
+    for (const CodePageRow& page : codePages) {
+      for (int op = 0; op < 4; ++op)
+        any = any || Find(results, CodePageKey(kTransforms[op], levels[index].level,
+                                               page.codePage));
+    }
+    if (!any) continue;
+    std::printf("\nasked for %-8s", levels[index].level.c_str());
+    for (int op = 0; op < 4; ++op) std::printf("%16s", kTransforms[op]);
+    std::printf("\n");
+    for (const CodePageRow& page : codePages) {
+      std::printf("  cp%-15u", page.codePage);
+      for (int op = 0; op < 4; ++op) {
+        auto r = Ratio(results, CodePageKey(kTransforms[op], levels[index].level, page.codePage),
+                       PeerKey("memcpy", "text", kCodePageBytes));
+        if (r)
+          std::printf("%8.3f %-7s", *r, KernelLevelName(page.used[index][op]));
+        else
+          std::printf("%16s", "-");
+      }
+      std::printf("\n");
+    }
+  }
+}
+
 void PrintRatioTable(const std::map<std::string, Measured>& results,
                      const std::vector<unsigned>& sizes, const std::vector<LevelRow>& levels,
-                     const std::string& localeNote) {
+                     const std::vector<CodePageRow>& codePages, const std::string& localeNote) {
   std::printf("\nThroughput ratios, operation / peer (above 1: the operation is faster), from\n"
               "the fastest run of each benchmark in processor time; \"portable\": the same\n"
               "transform at the portable level. Each row names the level the transform ran\n"
@@ -258,7 +344,8 @@ void PrintRatioTable(const std::map<std::string, Measured>& results,
       }
     }
   }
-  RatioChecks(results, sizes.back(), sample, levels);
+  PrintCodePageTable(results, levels, codePages);
+  RatioChecks(results, sizes.back(), sample, levels, codePages);
 }
 
 bool WriteChartData(const std::map<std::string, Measured>& results,

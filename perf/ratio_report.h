@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ struct LevelRow {
   KernelLevel used[5];
 };
 
+// The length of the text of the codepage/ benchmarks.
+inline constexpr unsigned kCodePageBytes = 65536;
+
+// A code page whose tables the codepage/ benchmarks ran with, and for each
+// level of the LevelRows (in their order) the level that mUCASER, mLCASER,
+// mTCASER and mMCASER each ran at then.
+struct CodePageRow {
+  unsigned codePage;
+  std::vector<std::array<KernelLevel, 4>> used;
+};
+
 // Writes the throughput of the chart/ benchmarks, in GB/s, for perf/chart.gp:
 // a line per length, a column per transform and level (the level each ran
 // at in its heading), and memcpy. False when the file cannot be written.
@@ -45,7 +57,8 @@ bool WriteChartData(const std::map<std::string, Measured>& results,
                     const std::vector<unsigned>& sizes, const std::vector<LevelRow>& levels,
                     const std::string& path);
 
-// The sizes the tables show, in bytes; the first is the sample's.
+// The sizes the tables show, in bytes; the first is the sample's. The table
+// of code pages follows the others.
 void PrintRatioTable(const std::map<std::string, Measured>& results,
                      const std::vector<unsigned>& sizes, const std::vector<LevelRow>& levels,
-                     const std::string& localeNote);
+                     const std::vector<CodePageRow>& codePages, const std::string& localeNote);

@@ -22,13 +22,21 @@
 //   of peers.h on a string of the same bytes. Each peer's output is checked
 //   against the program's before it is timed.
 //
+// - codepage/<operation>/<level>/cp<number>/65536: upper, lower, toggle and
+//   mixed case in place with the tables that Windows' own character
+//   functions give for each of its ten ANSI code pages
+//   (tests/core/windows_case_tables.h), on 64 KiB of mixed text whose letters
+//   from 128 up are that code page's (CodePageText). --benchmark_filter=
+//   -codepage/ leaves them out.
+//
 // - chart/<operation>/<level>, chart/memcpy/-: with --chart=<file>, the
 //   transforms at every level and memcpy on text of 16 bytes to 64 KiB,
 //   whose throughput is written to <file> for the chart (perf/chart.gp).
 //
-// The tables are built for code page 1252. --kernel-level=<level> (portable,
-// sse2, ssse3, avx2, avx512) runs the transforms at that level and those
-// below it only; every other argument goes to Google Benchmark.
+// The program's own tables are built for code page 1252. --kernel-level=
+// <level> (portable, sse2, ssse3, avx2, avx512) runs the transforms at that
+// level and those below it only; every other argument goes to Google
+// Benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +45,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +59,7 @@
 #include "perf/ratio_report.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/core/windows_case_tables.h"
 
 namespace {
 
@@ -190,6 +200,39 @@ void MallocFree(benchmark::State& state, const std::string& text) {
     std::free(block);
   }
   Finish(state, static_cast<std::uint32_t>(length));
+}
+
+// The plans of upper, lower, toggle and mixed case for one code page's
+// tables, their kernels chosen for one level.
+struct CodePagePlans {
+  TranslatePlan translate[3];
+  MixedPlan mixed;
+
+  CodePagePlans(const WindowsCaseTables& tables, KernelLevel level) {
+    const unsigned char* maps[] = {tables.upper, tables.lower, tables.toggle};
+    for (int i = 0; i < 3; ++i) {
+      PrepareTranslate(translate[i], maps[i]);
+      ChooseTranslateKernel(translate[i], level);
+    }
+    PrepareMixed(mixed, tables.classes, tables.upper, tables.lower);
+    ChooseMixedKernel(mixed, level);
+  }
+  // The level that operation `op` (the first four of kOperations) runs at.
+  KernelLevel Level(int op) const { return op < 3 ? translate[op].level : mixed.level; }
+};
+
+void CodePage(benchmark::State& state, std::shared_ptr<const CodePagePlans> plans, int op,
+              const std::string& text) {
+  ByteString bytes(text);
+  for (auto _ : state) {
+    if (op < 3)
+      RunTranslate(plans->translate[op], bytes.Bytes(), bytes.Length());
+    else
+      RunMixed(plans->mixed, bytes.Bytes(), bytes.Length());
+    benchmark::DoNotOptimize(bytes.Bytes());
+    benchmark::ClobberMemory();
+  }
+  Finish(state, bytes.Length());
 }
 
 // A peer that rewrites `length` bytes in place.
@@ -381,6 +424,25 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Every code page's tables at every level, five runs of each; the level
+  // each operation ran at goes to the table of code pages.
+  std::vector<CodePageRow> codePages;
+  for (const WindowsCaseTables& tables : kWindowsCaseTables) {
+    const std::string text = CodePageText(kCodePageBytes, tables.classes);
+    const std::string kind = "cp" + std::to_string(tables.codePage);
+    CodePageRow row{tables.codePage, {}};
+    for (KernelLevel level : levels) {
+      auto plans = std::make_shared<const CodePagePlans>(tables, level);
+      row.used.push_back({plans->Level(0), plans->Level(1), plans->Level(2), plans->Level(3)});
+      for (int op = 0; op < 4; ++op)
+        Register(Name("codepage", kOperations[op].name, LevelKey(level).c_str(), kind.c_str(),
+                      kCodePageBytes),
+                 CodePage, plans, op, text)
+            ->Repetitions(5);
+    }
+    codePages.push_back(row);
+  }
+
   // The chart's figures: three runs of each, enough for a line.
   if (!chartPath.empty()) {
     for (unsigned bytes : kChartSizes) {
@@ -423,7 +485,7 @@ int main(int argc, char** argv) {
     used.push_back({LevelKey(level), {got.upper, got.lower, got.toggle, got.mixed, got.rot13}});
   }
   LimitCaseKernels(kTopKernelLevel);
-  PrintRatioTable(reporter.Results(), kSizes, used, localeNote);
+  PrintRatioTable(reporter.Results(), kSizes, used, codePages, localeNote);
   if (!chartPath.empty() && !WriteChartData(reporter.Results(), kChartSizes, used, chartPath))
     std::fprintf(stderr, "could not write %s\n", chartPath.c_str());
   benchmark::Shutdown();

@@ -11,6 +11,8 @@
 // few bytes past the source modulo 4 KiB (its loads seem to wait on the
 // stores just made), and with the heap's own 16-byte alignment whether two
 // strings fall at such a distance would depend on where the heap put them.
+// (The case kernels need no alignment: their loads and stores are unaligned,
+// and they run as fast 16 bytes past a boundary as on it.)
 // The boundary is found inside a block from malloc that is 63 bytes longer
 // than the string needs, and the byte before the count says how far into
 // the block the bytes start: the C library's aligned allocation takes a slow
@@ -70,22 +72,22 @@ BSTR WINAPI SysAllocStringByteLen(LPCSTR bytes, UINT length) {
   chars[-static_cast<std::ptrdiff_t>(kHeader)] = static_cast<unsigned char>(start);
   std::uint32_t count = length;
   std::memcpy(chars - kPrefix, &count, kPrefix);
-  // A NULL source asks for an uninitialised string; zeros keep it predictable.
-  if (bytes)
-    std::memcpy(chars, bytes, length);
-  else
-    std::memset(chars, 0, length);
   std::memset(chars + length, 0, kTerminator);
   ++openOleStrings;
   ++oleStringsAllocated;
-  return reinterpret_cast<BSTR>(chars);
+  // The bytes last: memcpy and memset return `chars`, so the call that fills
+  // them is the function's last and returns for it. A NULL source asks for an
+  // uninitialised string; zeros keep it predictable.
+  if (!bytes) return static_cast<BSTR>(std::memset(chars, 0, length));
+  return static_cast<BSTR>(std::memcpy(chars, bytes, length));
 }
 
 void WINAPI SysFreeString(BSTR string) {
   if (!string) return;
   auto* chars = reinterpret_cast<unsigned char*>(string);
-  std::free(chars - chars[-static_cast<std::ptrdiff_t>(kHeader)]);
+  // Counted before free, so that free is the last call and returns for us.
   --openOleStrings;
+  std::free(chars - chars[-static_cast<std::ptrdiff_t>(kHeader)]);
 }
 
 UINT WINAPI SysStringByteLen(BSTR string) {
