@@ -37,7 +37,12 @@ inline const unsigned char* Splat(unsigned char b) {
 struct V128 {
   using T = __m128i;
   static constexpr unsigned kWidth = 16;
+#if defined(__SSE4_1__)
+  static constexpr bool kBlendsBySign = true;
+  static T SelectBySign(T s, T a, T b) { return _mm_blendv_epi8(b, a, s); }
+#else
   static constexpr bool kBlendsBySign = false;
+#endif
   static T Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
   static void Store(unsigned char* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
   // The first 8 or 4 bytes of a vector (the others 0 on loading).
