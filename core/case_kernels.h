@@ -23,7 +23,7 @@
 //   shuffles and shifts, which share two of the four vector ports on AMD's
 //   Zen processors, bound the kernels);
 //   mixed case, where its letters' codes fit, as one lookup of codes too
-//   (CodeShape: three byte shuffles, a shift and a shift by a byte across
+//   (CodeShape: four byte shuffles, a shift and a shift by one byte across
 //   the vector);
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
 //   and a blend per 64 bytes, for any table; mixed case looks up each byte's
