@@ -4,6 +4,7 @@
 
 #include "core/case_bytes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -201,13 +202,16 @@ bool CodeFrom(OneLookupSearch& s, unsigned next) {
 // search finds them within `budget` codes tried (which it takes from the
 // budget): each byte b's value is values[rows[b >> 4] & columns[b & 15] &
 // 15], or 0 where bit 7 of that index is set. The search codes a row and a
-// column in turns, a row first or, with `columnFirst`, a column.
+// column in turns, a row first or, with `columnFirst`, a column. Where
+// `shared` is given, it holds the value of each index that an earlier search
+// gave (-1 where free), which this one keeps to.
 struct Codes {
   unsigned char rows[16], columns[16], values[16];
+  int fixed[16];  // each index's value as the search left it, -1 where free
 };
 
 bool SearchCodes(const unsigned char* delta, unsigned codes, Codes& found,
-                 unsigned long& budget, bool columnFirst = false) {
+                 unsigned long& budget, bool columnFirst = false, int* shared = nullptr) {
   auto s = std::make_unique<OneLookupSearch>();
   s->codes = codes;
   s->mostTried = budget < kMaxOneLookupSteps ? budget : kMaxOneLookupSteps;
@@ -221,7 +225,7 @@ bool SearchCodes(const unsigned char* delta, unsigned codes, Codes& found,
     return true;
   });
   for (unsigned b = 0; b < 256; ++b) s->cell[s->rowType[b >> 4]][s->columnType[b & 15]] = delta[b];
-  for (int& v : s->value) v = -1;
+  for (unsigned n = 0; n < 16; ++n) s->value[n] = shared ? shared[n] : -1;
   s->value[0] = 0;  // what an index that no code shares gives
   auto nonzero = [&](bool row, unsigned t) {
     unsigned n = 0;
@@ -251,6 +255,7 @@ bool SearchCodes(const unsigned char* delta, unsigned codes, Codes& found,
     found.rows[n] = s->rowCode[s->rowType[n]];
     found.columns[n] = s->columnCode[s->columnType[n]];
     found.values[n] = static_cast<unsigned char>(s->value[n] < 0 ? 0 : s->value[n]);
+    found.fixed[n] = s->value[n];
   }
   return true;
 }
@@ -268,23 +273,25 @@ bool ReadsAs(const NibbleShape& shape, unsigned halves, const unsigned char* del
 }
 
 // Lays `delta` out as one lookup in group 0 and the first half's values, if
-// the search finds codes for it. A search that takes long in one order of
-// the rows and columns seldom does in the other (of the ten code pages'
-// tables that fit, code page 1258's upper case takes 476,000 codes a row
-// first and 69,000 a column first, 1254's toggle case 58,000 and 232,000),
-// so it tries both, a row first within 90,000 codes, then a column first
-// within 80,000.
-bool FitOneLookup(NibbleShape& shape, const unsigned char* delta) {
+// the search finds codes for it; `shared` as SearchCodes takes it, and the
+// values of the codes found are written back to it. A
+// search that takes long in one order of the rows and columns seldom does in
+// the other (of the ten code pages' tables that fit, code page 1258's upper
+// case takes 476,000 codes a row first and 69,000 a column first, 1254's
+// toggle case 58,000 and 232,000), so it tries both, a row first within
+// 90,000 codes, then a column first within 80,000.
+bool FitOneLookup(NibbleShape& shape, const unsigned char* delta, int* shared = nullptr) {
   Codes codes;
   unsigned long rowFirst = 90'000, columnFirst = 80'000;
-  if (!SearchCodes(delta, 32, codes, rowFirst) &&
-      !SearchCodes(delta, 32, codes, columnFirst, true))
+  if (!SearchCodes(delta, 32, codes, rowFirst, false, shared) &&
+      !SearchCodes(delta, 32, codes, columnFirst, true, shared))
     return false;
   NibbleShape laid = shape;
   std::memcpy(laid.rows[0], codes.rows, 16);
   std::memcpy(laid.columns[0], codes.columns, 16);
   std::memcpy(laid.values[0][0][0], codes.values, 16);
   if (!ReadsAs(laid, 1, delta)) return false;
+  if (shared) std::copy(codes.fixed, codes.fixed + 16, shared);
   shape = laid;
   shape.halves = 1;
   return true;
@@ -349,6 +356,56 @@ bool FitTwoLookups(NibbleShape& shape, const unsigned char* delta) {
     return true;
   }
   return false;
+}
+
+// Mixed case as one lookup (CodeShape): where each letter's two forms are
+// the letter with the bits of one mask cleared and set (first[b] = b & ~t,
+// rest[b] = b | t, t = first[b] ^ rest[b]; 0 for a caseless letter), the
+// letters' masks numbered from 1 and coded by the search of one lookup:
+// first the bytes from 128 up, then those below, which keep to the values of
+// the indices that the first search gave.
+bool FitMixedCodes(CodeShape& codes, const MixedPlan& plan) {
+  unsigned char maskOf[2][256] = {}, masks[kMaxCodedMasks + 1] = {};
+  unsigned count = 0;
+  for (unsigned b = 0; b < 256; ++b) {
+    if (!plan.letter[b]) continue;
+    auto t = static_cast<unsigned char>(plan.first[b] ^ plan.rest[b]);
+    if (plan.first[b] != (b & ~t) || plan.rest[b] != (b | t) || (t & 0x80)) return false;
+    unsigned n = 1;
+    while (n <= count && masks[n] != (t | 0x80)) ++n;
+    if (n > count) {
+      if (count == kMaxCodedMasks) return false;
+      masks[n] = static_cast<unsigned char>(t | 0x80);
+      count = n;
+    }
+    maskOf[b >> 7][b] = static_cast<unsigned char>(n);
+  }
+  auto high = std::make_unique<NibbleShape>();
+  auto low = std::make_unique<NibbleShape>();
+  int values[16];
+  std::fill(values, values + 16, -1);
+  if (!FitOneLookup(*high, maskOf[1], values) || !FitOneLookup(*low, maskOf[0], values))
+    return false;
+  CodeShape made{};
+  for (unsigned n = 0; n < 16; ++n) {
+    made.rows[n] = n < 8 ? low->rows[0][n] : high->rows[0][n];
+    made.masks[n] = masks[values[n] < 0 ? 0 : values[n]];
+  }
+  std::memcpy(made.columns[0], low->columns[0], 16);
+  std::memcpy(made.columns[1], high->columns[0], 16);
+  // The kernels' own reading of the codes, for every byte.
+  for (unsigned b = 0; b < 256; ++b) {
+    auto index = static_cast<unsigned char>(made.rows[b >> 4] & made.columns[b >> 7][b & 15]);
+    unsigned char value = index & 0x80 ? 0 : made.masks[index & 15];
+    auto t = static_cast<unsigned char>(value & 0x7F);
+    if ((value >> 7) != (plan.letter[b] != 0) || (b & ~t) != plan.first[b] ||
+        (b | t) != plan.rest[b])
+      return false;
+  }
+  made.fits = true;
+  made.searched = true;
+  codes = made;
+  return true;
 }
 
 // The cells (high nibble, low nibble) of each nonzero key, by row; rows with
@@ -561,16 +618,19 @@ void PrepareMixed(MixedPlan& plan, const unsigned char* classes, const unsigned 
   BuildRanges(plan.ranges, channels, 256);
   BuildRanges(plan.lowRanges, channels, 128);
   BuildClasses(plan.classes, first, rest, plan.letter);
+  plan.codes = CodeShape{};
   ChooseMixedKernel(plan, ActiveKernelLevel());
 }
 
 namespace {
 
 // What a kernel needs of its plan's table.
-enum class Needs { kNothing, kRanges, kLowRanges, kNibbles, kClasses };
+enum class Needs { kNothing, kRanges, kLowRanges, kNibbles, kClasses, kCodes };
 
 bool ClassesFit(const TranslatePlan&) { return false; }
 bool ClassesFit(const MixedPlan& plan) { return plan.classes.fits; }
+bool CodesFit(const TranslatePlan&) { return false; }
+bool CodesFit(const MixedPlan& plan) { return plan.codes.fits; }
 
 template <class Plan>
 bool Has(const Plan& plan, Needs needs) {
@@ -580,6 +640,7 @@ bool Has(const Plan& plan, Needs needs) {
     case Needs::kLowRanges: return plan.lowRanges.fits;
     case Needs::kNibbles: return plan.nibbles.fits;
     case Needs::kClasses: return ClassesFit(plan);
+    case Needs::kCodes: return CodesFit(plan);
   }
   return false;
 }
@@ -613,11 +674,14 @@ constexpr Choice<MixedKernel> kMixedKernels[] = {
 #if defined(CASE_KERNELS_X86)
     {KernelLevel::kAvx512, Needs::kClasses, MixedAvx512},
     {KernelLevel::kAvx512, Needs::kNothing, MixedAvx512Lookups},
+    {KernelLevel::kAvx2, Needs::kCodes, MixedAvx2Codes},
     {KernelLevel::kAvx2, Needs::kNibbles, MixedAvx2},
+    {KernelLevel::kSsse3, Needs::kCodes, MixedSsse3Codes},
     {KernelLevel::kSsse3, Needs::kNibbles, MixedSsse3},
     {KernelLevel::kSse2, Needs::kRanges, MixedSse2},
     {KernelLevel::kSse2, Needs::kLowRanges, MixedSse2Lookups},
 #elif defined(__aarch64__)
+    {KernelLevel::kNeon, Needs::kCodes, MixedNeonCodes},
     {KernelLevel::kNeon, Needs::kNibbles, MixedNeon},
 #endif
     {KernelLevel::kPortable, Needs::kNothing, MixedPortable},
@@ -683,7 +747,13 @@ void ChooseTranslateKernel(TranslatePlan& plan, KernelLevel level) {
 }
 
 void ChooseMixedKernel(MixedPlan& plan, KernelLevel level) {
-  Choose(plan, kMixedKernels, level);
+  // The codes of one lookup, like the translate plans', searched once a
+  // kernel of the rectangles is chosen; where they fit, the kernel of codes
+  // above it in the list takes the plan.
+  if (Choose(plan, kMixedKernels, level) == Needs::kNibbles && !plan.codes.searched) {
+    plan.codes.searched = true;
+    if (FitMixedCodes(plan.codes, plan)) Choose(plan, kMixedKernels, level);
+  }
 }
 
 CASE_KERNEL_ENTRY void RunTranslate(const TranslatePlan& plan, unsigned char* p,

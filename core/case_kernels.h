@@ -22,6 +22,9 @@
 //   vector, to which each further half of the rectangles adds; the byte
 //   shuffles and shifts, which share two of the four vector ports on AMD's
 //   Zen processors, bound the kernels);
+//   mixed case, where its letters' codes fit, as one lookup of codes too
+//   (CodeShape: four byte shuffles, a shift and a shift by one byte across
+//   the vector);
 // - AVX-512 with VBMI: a full 256-byte lookup, two two-table byte permutes
 //   and a blend per 64 bytes, for any table; mixed case looks up each byte's
 //   class (ClassShape) and then its amount, or, for a table of more than
@@ -165,6 +168,24 @@ struct ClassShape {
   alignas(64) unsigned char amounts[2 * kMaxAmountPairs];
 };
 
+// Mixed case as one lookup of codes, like NibbleShape's one lookup, for a
+// table whose letters each have their two forms as the letter with the bits
+// of one mask t cleared and set: first[b] = b & ~t and rest[b] = b | t (A
+// and a: t = 0x20; a caseless letter: 0). The bytes below 128 and those from
+// 128 up have columns of their own: index = rows[h] & columns[b >> 7][l],
+// and masks[index & 15] (0 where bit 7 of the index is set) is 0x80 | t for
+// a letter and 0 for any other byte. The codes come from a search, made when
+// a kernel of nibbles is chosen for the plan; it finds them only for letters
+// of at most kMaxCodedMasks masks.
+inline constexpr unsigned kMaxCodedMasks = 15;
+struct CodeShape {
+  bool searched;
+  bool fits;
+  alignas(16) unsigned char rows[16];
+  alignas(16) unsigned char columns[2][16];
+  alignas(16) unsigned char masks[16];
+};
+
 // Mixed case: a letter b becomes first[b] after a non-letter (and at the
 // start) and rest[b] after a letter; any other byte stays (first[b] and
 // rest[b] are then b).
@@ -176,6 +197,7 @@ struct MixedPlan {
   RangeShape ranges;    // the same channels
   RangeShape lowRanges;  // the same, of the bytes below 128 only
   ClassShape classes;   // for AVX-512
+  CodeShape codes;      // for SSSE3, AVX2 and NEON where the codes fit
   MixedKernel kernel;
   KernelLevel level;
 };
@@ -228,9 +250,12 @@ void TranslateSse2Lookups(const TranslatePlan& plan, unsigned char* p, std::uint
 void MixedSse2Lookups(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void TranslateSsse3(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+// By the plan's CodeShape, which must fit (at SSSE3, AVX2 and NEON).
+void MixedSsse3Codes(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void Rot13Ssse3(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void TranslateAvx2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void MixedAvx2Codes(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void Rot13Avx2(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void TranslateAvx512(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void Rot13Avx512(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
@@ -242,6 +267,7 @@ void MixedAvx512Lookups(const MixedPlan& plan, unsigned char* p, std::uint32_t l
 #if defined(__aarch64__)
 void TranslateNeon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
+void MixedNeonCodes(const MixedPlan& plan, unsigned char* p, std::uint32_t length);
 void Rot13Neon(const TranslatePlan& plan, unsigned char* p, std::uint32_t length);
 #endif
 }  // namespace case_kernels

@@ -20,6 +20,11 @@ namespace {
   MixedByNibbles<V256>(plan, p, length);
 }
 
+[[gnu::noinline]] void MixedCodesLong(const MixedPlan& plan, unsigned char* p,
+                                      std::uint32_t length) {
+  MixedByCodes<V256>(plan, p, length);
+}
+
 [[gnu::noinline]] void Rot13Long(unsigned char* p, std::uint32_t length) {
   Rot13Vectors<V256, Rot13SignStep>(p, length);
 }
@@ -41,6 +46,12 @@ CASE_KERNEL_ENTRY void TranslateAvx2(const TranslatePlan& plan, unsigned char* p
 CASE_KERNEL_ENTRY void MixedAvx2(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
   if (length < kShort) return MixedShortByNibbles<V128>(plan, p, length);
   MixedLong(plan, p, length);
+}
+
+CASE_KERNEL_ENTRY void MixedAvx2Codes(const MixedPlan& plan, unsigned char* p,
+                                      std::uint32_t length) {
+  if (length < kShort) return MixedShortByCodes<V128>(plan, p, length);
+  MixedCodesLong(plan, p, length);
 }
 
 CASE_KERNEL_ENTRY void Rot13Avx2(const TranslatePlan&, unsigned char* p, std::uint32_t length) {

@@ -131,18 +131,28 @@ struct ShiftIn {
 #endif
 };
 
+// For 16 bytes in the low bytes of a register (Low128 below): each byte
+// moved up by one place within its 16-byte lane, byte 0 taking byte 15 of
+// the vector before.
+struct LaneShiftIn {
+  __m512i operator()(__m512i bytes, __m512i before) const {
+    return _mm512_alignr_epi8(bytes, before, 15);
+  }
+};
+
 // Mixed case by classes (ClassShape): one full lookup gives each byte's
 // class; the classes moved up by one byte (the last of one vector coming in
 // at byte 0 of the next) give each byte the letter bit of the byte before.
 // A byte's amount is then one permute of the 64 amounts, by its class's pair
 // number and the letter bit of the byte before it (ClassShape).
+template <class Shift = ShiftIn>
 struct MixedClassesStep {
   explicit MixedClassesStep(const ClassShape& s) : shape(s) {}
   const ClassShape& shape;
   const __m512i classes0 = _mm512_load_si512(shape.classes);
   const __m512i classes2 = _mm512_load_si512(shape.classes + 128);
   const __m512i pairBits = _mm512_set1_epi8(kMaxAmountPairs - 1);
-  const ShiftIn shiftIn{};
+  const Shift shiftIn{};
   const __m512i amounts = _mm512_load_si512(shape.amounts);
 #if !defined(__i386__)
   const __m512i classes1 = _mm512_load_si512(shape.classes + 64);
@@ -174,6 +184,10 @@ struct MixedClassesStep {
     return _mm512_add_epi8(bytes, _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, amounts));
   }
   void Resume(unsigned char b) { before = _mm512_set1_epi8(static_cast<char>(shape.classes[b])); }
+  // The letter bit alone, for MixedShort (case_kernels_simd.h).
+  void Restart(bool letterBefore) {
+    before = _mm512_set1_epi8(letterBefore ? static_cast<char>(kMaxAmountPairs) : 0);
+  }
 };
 
 // Mixed case by three full lookups, for any table: each byte's letter mark,
@@ -241,7 +255,7 @@ struct Low128 {
 }
 
 [[gnu::noinline]] void MixedLong(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
-  MixedClassesStep step(plan.classes);
+  MixedClassesStep<> step(plan.classes);
   Sweep(step, p, length);
 }
 
@@ -275,10 +289,12 @@ CASE_KERNEL_ENTRY void Rot13Avx512(const TranslatePlan& plan, unsigned char* p,
 CASE_KERNEL_ENTRY void MixedAvx512(const MixedPlan& plan, unsigned char* p,
                                    std::uint32_t length) {
   assert(plan.classes.fits);
-  // Below 64 bytes by nibble rectangles where the table has that shape
-  // (every code page's has), as ShortSweep does them: in a timed run their
-  // loads each find their bytes in one store, where the masked ones wait.
-  if (length < kWidth && plan.nibbles.fits) return MixedShortByNibbles<V128>(plan, p, length);
+  // Below 64 bytes by the classes, 16 bytes at a time, as MixedShort does
+  // them: in a timed run their loads each find their bytes in one store,
+  // where the masked ones wait.
+  if (length < kWidth) {
+    return MixedShort<Low128>(plan, MixedClassesStep<LaneShiftIn>(plan.classes), p, length);
+  }
   MixedLong(plan, p, length);
 }
 

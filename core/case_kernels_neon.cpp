@@ -19,6 +19,11 @@ void MixedNeon(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
   MixedByNibbles<V128>(plan, p, length);
 }
 
+void MixedNeonCodes(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  if (length < 64) return MixedShortByCodes<V128>(plan, p, length);
+  MixedByCodes<V128>(plan, p, length);
+}
+
 // By compares: NEON has no byte sign operation for Rot13SignStep.
 void Rot13Neon(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
   if (length < 64) return Rot13Short<V128, V128>(p, length);

@@ -27,6 +27,10 @@
 //                     only where entry index & 15 of the table is 0, so a
 //                     lookup that gives 0 for every index of 16 or more
 //                     (NEON's) does as well.
+//   ShuffleBelow128(table, bytes)   Shuffle for any bytes: entry b & 15 of
+//                     the lane's table where b is below 128, else 0;
+//   kBlendsBySign     whether SelectBySign(s, a, b), a where the byte of s
+//                     is negative and b where it is not, is one instruction;
 //   Load8(p), Store8(p, v), Load4(p), Store4(p, v)   optional, for the
 //                     narrow vectors of Rot13Short: the first 8 or 4 bytes
 //                     of a vector (0 in the others on loading);
@@ -131,6 +135,47 @@ struct NibbleMixedStep {
     for (unsigned h = 1; h < Halves; ++h)
       delta = V::Add(delta, V::Shuffle(values[h], V::Xor(half[h], inWord)));
     return V::Add(bytes, delta);
+  }
+};
+
+// One vector of mixed case by one lookup of codes (CodeShape): each byte's
+// column code is looked up in the table of its half (bytes below 128, and
+// with bit 7 flipped those from 128 up, each find 0 in the other's), and its
+// value is 0x80 | t for a letter, 0 for any other byte. The letter's mask t
+// is cleared at the start of a word and set inside one: where V blends by
+// the sign of a byte, by the value of the byte before (ShiftIn), else by the
+// mark of the byte before flipping the bits of t that the byte disagrees
+// with. `before` holds, in its last byte, the value or mark of the byte
+// before the vector.
+template <class V>
+struct CodeMixedStep {
+  using T = typename V::T;
+  T rows, lowColumns, highColumns, masks, signBit, maskBits;
+  T before = V::Zero();
+
+  explicit CodeMixedStep(const CodeShape& codes)
+      : rows(V::Table(codes.rows)),
+        lowColumns(V::Table(codes.columns[0])),
+        highColumns(V::Table(codes.columns[1])),
+        masks(V::Table(codes.masks)),
+        signBit(V::Set1(0x80)),
+        maskBits(V::Set1(0x7F)) {}
+  void Restart(bool letterBefore) { before = V::Set1(letterBefore ? 0xFF : 0); }
+  T operator()(T bytes) {
+    T columns = V::Or(V::ShuffleBelow128(lowColumns, bytes),
+                      V::ShuffleBelow128(highColumns, V::Xor(bytes, signBit)));
+    T value = V::Shuffle(masks, V::And(V::Shuffle(rows, V::High(bytes)), columns));
+    T t = V::And(value, maskBits);
+    if constexpr (V::kBlendsBySign) {
+      T inWord = V::ShiftIn(value, before);
+      before = value;
+      return V::SelectBySign(inWord, V::Or(bytes, t), V::AndNot(t, bytes));
+    } else {
+      T mark = V::Greater(V::Zero(), value);
+      T inWord = V::ShiftIn(mark, before);
+      before = mark;
+      return V::Xor(bytes, V::And(t, V::Xor(bytes, inWord)));
+    }
   }
 };
 
@@ -324,6 +369,11 @@ inline void MixedByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_
   });
 }
 
+template <class V>
+inline void MixedByCodes(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  MixedVectors<V>(plan, CodeMixedStep<V>(plan.codes), p, length);
+}
+
 // The bytes of a short text, fewer than 4: f(b) for each. Not a loop, which
 // the compiler might make into masked vector code.
 template <class F>
@@ -379,16 +429,26 @@ inline void TranslateShortByNibbles(const TranslatePlan& plan, unsigned char* p,
   });
 }
 
-// Mixed case of a short text by nibble rectangles: the bytes before the
-// whole vectors that end with the text a byte at a time, then the vectors.
+// Mixed case of a short text: the bytes before the whole vectors that end
+// with the text a byte at a time, then the vectors.
+template <class V, class Step>
+inline void MixedShort(const MixedPlan& plan, Step step, unsigned char* p, std::uint32_t length) {
+  const std::uint32_t head = length % V::kWidth;
+  step.Restart(MixedBytes(plan, p, head, 0) != 0);
+  for (std::uint32_t i = head; i < length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
+}
+
+// By nibble rectangles, and by codes.
 template <class V>
 inline void MixedShortByNibbles(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
   WithHalves(plan.nibbles.halves, [&](auto halves) CASE_KERNEL_INLINE {
-    NibbleMixedStep<V, decltype(halves)::value> step(plan.nibbles);
-    const std::uint32_t head = length % V::kWidth;
-    step.Restart(MixedBytes(plan, p, head, 0) != 0);
-    for (std::uint32_t i = head; i < length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
+    MixedShort<V>(plan, NibbleMixedStep<V, decltype(halves)::value>(plan.nibbles), p, length);
   });
+}
+
+template <class V>
+inline void MixedShortByCodes(const MixedPlan& plan, unsigned char* p, std::uint32_t length) {
+  MixedShort<V>(plan, CodeMixedStep<V>(plan.codes), p, length);
 }
 
 template <class V, template <class> class Step = Rot13Step>

@@ -18,6 +18,12 @@ CASE_KERNEL_ENTRY void MixedSsse3(const MixedPlan& plan, unsigned char* p, std::
   MixedByNibbles<V128>(plan, p, length);
 }
 
+CASE_KERNEL_ENTRY void MixedSsse3Codes(const MixedPlan& plan, unsigned char* p,
+                                       std::uint32_t length) {
+  if (length < 64) return MixedShortByCodes<V128>(plan, p, length);
+  MixedByCodes<V128>(plan, p, length);
+}
+
 CASE_KERNEL_ENTRY void Rot13Ssse3(const TranslatePlan&, unsigned char* p, std::uint32_t length) {
   if (length < 64) return Rot13Short<V128, V128, Rot13SignStep>(p, length);
   Rot13Vectors<V128, Rot13SignStep>(p, length);

@@ -13,6 +13,7 @@ namespace {
 struct V128 {
   using T = uint8x16_t;
   static constexpr unsigned kWidth = 16;
+  static constexpr bool kBlendsBySign = false;
   static T Load(const unsigned char* p) { return vld1q_u8(p); }
   static void Store(unsigned char* p, T v) { vst1q_u8(p, v); }
   // The first 8 or 4 bytes of a vector (the others 0 on loading).
@@ -46,6 +47,10 @@ struct V128 {
   // The table lookup gives 0 for every index of 16 or more, which the
   // kernels allow (case_kernels_simd.h).
   static T Shuffle(T table, T index) { return vqtbl1q_u8(table, index); }
+  // The lookup gives 0 for an index of 16 and more: the low nibble with bit 7.
+  static T ShuffleBelow128(T table, T bytes) {
+    return vqtbl1q_u8(table, vandq_u8(bytes, vdupq_n_u8(0x8F)));
+  }
 };
 
 }  // namespace

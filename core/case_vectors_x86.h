@@ -37,6 +37,12 @@ inline const unsigned char* Splat(unsigned char b) {
 struct V128 {
   using T = __m128i;
   static constexpr unsigned kWidth = 16;
+#if defined(__SSE4_1__)
+  static constexpr bool kBlendsBySign = true;
+  static T SelectBySign(T s, T a, T b) { return _mm_blendv_epi8(b, a, s); }
+#else
+  static constexpr bool kBlendsBySign = false;
+#endif
   static T Load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
   static void Store(unsigned char* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
   // The first 8 or 4 bytes of a vector (the others 0 on loading).
@@ -84,6 +90,7 @@ struct V128 {
   }
 #if defined(__SSSE3__)
   static T Shuffle(T table, T index) { return _mm_shuffle_epi8(table, index); }
+  static T ShuffleBelow128(T table, T bytes) { return _mm_shuffle_epi8(table, bytes); }
   static T Sign(T a, T s) { return _mm_sign_epi8(a, s); }
 #endif
 };
@@ -92,6 +99,7 @@ struct V128 {
 struct V256 {
   using T = __m256i;
   static constexpr unsigned kWidth = 32;
+  static constexpr bool kBlendsBySign = true;
   static T Load(const unsigned char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const T*>(p));
   }
@@ -114,11 +122,13 @@ struct V256 {
   static T Greater(T a, T b) { return _mm256_cmpgt_epi8(a, b); }
   static T High(T v) { return _mm256_and_si256(_mm256_srli_epi16(v, 4), Set1(0x0F)); }
   static T Select(T mask, T a, T b) { return _mm256_blendv_epi8(b, a, mask); }
+  static T SelectBySign(T s, T a, T b) { return _mm256_blendv_epi8(b, a, s); }
   static T ShiftIn(T v, T before) {
     // The high half of `before` and the low half of `v`, then one byte on.
     return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(before, v, 0x21), 15);
   }
   static T Shuffle(T table, T index) { return _mm256_shuffle_epi8(table, index); }
+  static T ShuffleBelow128(T table, T bytes) { return _mm256_shuffle_epi8(table, bytes); }
   static T Sign(T a, T s) { return _mm256_sign_epi8(a, s); }
 };
 #endif

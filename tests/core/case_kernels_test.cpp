@@ -510,6 +510,94 @@ TEST(NibbleShapeTest, CodePagesTakeOneLookupWhereItFits) {
   }
 }
 
+// Mixed case by one lookup of codes (CodeShape), at the levels that have it:
+// the code pages whose letters each have their two forms as the letter with
+// one mask's bits cleared and set take it (code page 1252 among them, the
+// benchmark's), found once a kernel of nibbles is chosen, and give the plain
+// loop's bytes by it (the differential tests above and below); a table
+// outside that form keeps the rectangles. At AVX-512 nothing is searched.
+MixedKernel CodesKernel(KernelLevel level) {
+#if defined(__i386__) || defined(__x86_64__)
+  if (level == KernelLevel::kAvx2) return case_kernels::MixedAvx2Codes;
+  if (level == KernelLevel::kSsse3) return case_kernels::MixedSsse3Codes;
+#elif defined(__aarch64__)
+  if (level == KernelLevel::kNeon) return case_kernels::MixedNeonCodes;
+#endif
+  (void)level;
+  return nullptr;
+}
+
+TEST(NibbleShapeTest, MixedCaseTakesOneLookupOfCodesWhereItFits) {
+  bool ran = false;
+  for (KernelLevel level : BuiltKernelLevels()) {
+    if (!CodesKernel(level) || level > SupportedKernelLevel()) continue;
+    ran = true;
+    SCOPED_TRACE(KernelLevelName(level));
+    for (const WindowsCaseTables& w : kWindowsCaseTables) {
+      MixedPlan plan;
+      PrepareMixed(plan, w.classes, w.upper, w.lower);
+      ChooseMixedKernel(plan, level);
+      // 1250: A5 and B9 (A with ogonek) differ by bits that both forms
+      // have; 1254, 1255: 83 (f with hook) is F in upper case.
+      const bool fits = w.codePage == 874 || w.codePage == 1252 || w.codePage == 1257;
+      EXPECT_TRUE(plan.codes.searched) << w.codePage;
+      EXPECT_EQ(plan.codes.fits, fits) << w.codePage;
+      EXPECT_EQ(plan.level, level) << w.codePage;
+      EXPECT_EQ(plan.kernel == CodesKernel(level), fits) << w.codePage;
+    }
+  }
+  if (!ran) GTEST_SKIP() << "no kernel of codes runs on this processor";
+#if defined(__i386__) || defined(__x86_64__)
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    MixedPlan plan;
+    PrepareMixed(plan, w.classes, w.upper, w.lower);
+    ChooseMixedKernel(plan, KernelLevel::kAvx512);
+    if (plan.level == KernelLevel::kAvx512) {
+      EXPECT_FALSE(plan.codes.searched) << w.codePage;
+    }
+  }
+#endif
+}
+
+// The kernel of codes at a word's start in every place of three vectors,
+// after ASCII and accented letters, and a table of that form whose masks
+// the codes cannot take going to the rectangles with the same bytes.
+TEST_P(CaseKernelsTest, MixedCaseByCodesAtEveryPlaceOfAWord) {
+  const WindowsCaseTables* cp1252 = nullptr;
+  for (const WindowsCaseTables& w : kWindowsCaseTables) {
+    if (w.codePage == 1252) cp1252 = &w;
+  }
+  ASSERT_NE(cp1252, nullptr);
+  TableSet set{"Windows' code page 1252", Table(cp1252->upper, cp1252->upper + 256),
+               Table(cp1252->lower, cp1252->lower + 256), {},
+               Table(cp1252->classes, cp1252->classes + 256)};
+  Transform mixed = MixedTransform(set.name, set, level_, nullptr);
+  static const unsigned char kLetters[] = {'a', 0xE9, 'Z', 0xD6, 0x9A, 0xFF, 0xDF, 'q'};
+  for (unsigned at = 0; at < 96; ++at) {
+    for (unsigned gap : {0x20u, 0x27u, 0xD7u, 0x00u}) {  // space, apostrophe, times, 0
+      std::vector<unsigned char> text(96);
+      for (unsigned i = 0; i < text.size(); ++i) text[i] = kLetters[(i * 5 + at) % 8];
+      text[at] = static_cast<unsigned char>(gap);
+      std::string why;
+      EXPECT_TRUE(Agree(mixed, text.data(), 96, at % 4, why))
+          << mixed.name << ", a word from byte " << at + 1 << ": " << why;
+    }
+  }
+  // A and a..z paired with the bytes 128 above them: a mask of bit 7.
+  TableSet high{"mixed, letters 128 apart", Identity(), Identity(), {}, Table(256, 1)};
+  for (unsigned b = 'A'; b <= 'Z'; ++b) {
+    high.classes[b] = high.classes[b + 0x80] = 2;
+    high.upper[b + 0x80] = static_cast<unsigned char>(b);
+    high.lower[b] = static_cast<unsigned char>(b + 0x80);
+  }
+  MixedPlan plan;
+  PrepareMixed(plan, high.classes.data(), high.upper.data(), high.lower.data());
+  ChooseMixedKernel(plan, level_);
+  EXPECT_FALSE(plan.codes.fits);
+  EXPECT_EQ(plan.level, level_);
+  CheckAll(MixedTransform(high.name, high, level_, nullptr), 300, 7);
+}
+
 TEST_P(CaseKernelsTest, Rot13GivesThePlainLoopsBytes) {
   LimitKernelLevel(level_);
   Transform rot13{std::string("ROT13 at ") + KernelLevelName(Rot13KernelLevel()), RunRot13,
