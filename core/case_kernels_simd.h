@@ -237,12 +237,16 @@ inline void Sweep(Step& step, unsigned char* p, std::uint32_t length, Restart re
   const std::uint32_t lastStart = length - V::kWidth;
   T last = V::Load(p + lastStart);
   restart.Remember(p, lastStart);
-  std::uint32_t i = 0;
+  // A pointer runs to the end of the whole vectors: with a 32-bit index
+  // instead, each vector's address took instructions of its own, which the
+  // loops with few operations a vector (ROT13's) paid for.
+  unsigned char* const end = p + (length - length % V::kWidth);
+  unsigned char* q = p;
 #pragma GCC unroll 4
-  for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
-  if (i < length) {
+  for (; q != end; q += V::kWidth) V::Store(q, step(V::Load(q)));
+  if (end != p + length) {
     // The last vector starts inside the text and ends with it.
-    assert(lastStart < i && lastStart + V::kWidth == length);
+    assert(p + lastStart < end);
     restart.Apply(step);
     V::Store(p + lastStart, step(last));
   }
