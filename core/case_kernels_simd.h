@@ -36,7 +36,10 @@
 //                     of a vector (0 in the others on loading);
 //   Sign(a, s)        optional, for the ROT13 of Rot13SignStep: a where the
 //                     signed byte of s is above 0, -a where it is below, 0
-//                     where it is 0.
+//                     where it is 0;
+//   AddSignedSat(a, b), SubUnsignedSat(a, b)   optional, for Rot13SignStep
+//                     too: a + b as signed bytes, held at -128 and 127; a - b
+//                     as unsigned bytes, held at 0.
 //
 // Every kernel reads and writes only the bytes it is given. A text of at
 // least one vector is done a vector at a time; the last, partial vector is
@@ -246,21 +249,26 @@ struct Rot13Step {
   }
 };
 
-// ROT13 of one vector in seven operations, where V has Sign: moved by 128 -
-// 'a', the folded letters are again the signed bytes -128 to -103; moved 13
-// further back, the first 13 of them are the positive bytes 115 to 127 and
-// the others the negative -128 to -116; kept for the letters only (no letter
-// lands on 0), their signs give each byte's step.
+// ROT13 of one vector in six operations, where V has Sign and the saturating
+// add and subtract. Adding -59 with signed saturation takes 'A'..'Z' to 6..31
+// and 'a'..'z' to 32 places further, 38..63, and then OR 0x60 makes both one
+// run g = 102..127, 'a' to 'z' in order. Every other byte lands on 96..101
+// (';'..'@', '['..'`' and '{'..DEL, the bytes beside the alphabets) or on
+// 224..255 (every byte that the add leaves negative: those below ';' and
+// all from 0x80 up, which the saturation keeps from wrapping). (101 - g) - g,
+// held at 0, is then 0 for those, where 101 - g is below g, and for the
+// letters, where 101 - g wraps to 230..255, it is 153 - 2 * (g - 102): as
+// signed bytes -103 to -127 for the first 13 letters and 127 down to 103 for
+// the others, whose signs give the step of each byte.
 template <class V>
 struct Rot13SignStep {
   using T = typename V::T;
-  const T caseBit = V::Set1(0x20), toSigned = V::Set1(128 - 'a');
-  const T pastLetters = V::Set1(128 + 26), thirteen = V::Set1(13);
+  const T toRuns = V::Set1(static_cast<unsigned char>(-59)), runBits = V::Set1(0x60);
+  const T beforeRun = V::Set1(101), back = V::Set1(static_cast<unsigned char>(-13));
   T operator()(T bytes) const {
-    T folded = V::Add(V::Or(bytes, caseBit), toSigned);
-    T letter = V::Greater(pastLetters, folded);
-    T half = V::And(V::Sub(folded, thirteen), letter);
-    return V::Add(bytes, V::Sign(thirteen, half));
+    T run = V::Or(V::AddSignedSat(bytes, toRuns), runBits);
+    T half = V::SubUnsignedSat(V::Sub(beforeRun, run), run);
+    return V::Add(bytes, V::Sign(back, half));
   }
 };
 
@@ -274,12 +282,16 @@ inline void Sweep(Step& step, unsigned char* p, std::uint32_t length, Restart re
   const std::uint32_t lastStart = length - V::kWidth;
   T last = V::Load(p + lastStart);
   restart.Remember(p, lastStart);
-  std::uint32_t i = 0;
+  // A pointer runs to the end of the whole vectors: with a 32-bit index
+  // instead, each vector's address took instructions of its own, which the
+  // loops with few operations a vector (ROT13's) paid for.
+  unsigned char* const end = p + (length - length % V::kWidth);
+  unsigned char* q = p;
 #pragma GCC unroll 4
-  for (; i + V::kWidth <= length; i += V::kWidth) V::Store(p + i, step(V::Load(p + i)));
-  if (i < length) {
+  for (; q != end; q += V::kWidth) V::Store(q, step(V::Load(q)));
+  if (end != p + length) {
     // The last vector starts inside the text and ends with it.
-    assert(lastStart < i && lastStart + V::kWidth == length);
+    assert(p + lastStart < end);
     restart.Apply(step);
     V::Store(p + lastStart, step(last));
   }

@@ -70,6 +70,9 @@ struct V128 {
   static T AndNot(T a, T b) { return _mm_andnot_si128(a, b); }
   static T Add(T a, T b) { return _mm_add_epi8(a, b); }
   static T Sub(T a, T b) { return _mm_sub_epi8(a, b); }
+  // a + b as signed bytes, held at -128 and 127; a - b as unsigned, held at 0.
+  static T AddSignedSat(T a, T b) { return _mm_adds_epi8(a, b); }
+  static T SubUnsignedSat(T a, T b) { return _mm_subs_epu8(a, b); }
   static T Min(T a, T b) { return _mm_min_epu8(a, b); }
   static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
   // a > b, as signed bytes.
@@ -117,6 +120,8 @@ struct V256 {
   static T AndNot(T a, T b) { return _mm256_andnot_si256(a, b); }
   static T Add(T a, T b) { return _mm256_add_epi8(a, b); }
   static T Sub(T a, T b) { return _mm256_sub_epi8(a, b); }
+  static T AddSignedSat(T a, T b) { return _mm256_adds_epi8(a, b); }
+  static T SubUnsignedSat(T a, T b) { return _mm256_subs_epu8(a, b); }
   static T Min(T a, T b) { return _mm256_min_epu8(a, b); }
   static T Equal(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
   static T Greater(T a, T b) { return _mm256_cmpgt_epi8(a, b); }
