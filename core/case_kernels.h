@@ -229,9 +229,9 @@ KernelLevel Rot13KernelLevel();
 // procedures, the entry point) with the stack aligned to 4 bytes only, while
 // the compiler's vector spills assume 16.
 #if defined(__i386__)
-#define CASE_KERNEL_ENTRY [[gnu::force_align_arg_pointer]]
+#define CASE_KERNEL_ENTRY [[gnu::force_align_arg_pointer, gnu::aligned(64)]]
 #else
-#define CASE_KERNEL_ENTRY
+#define CASE_KERNEL_ENTRY [[gnu::aligned(64)]]
 #endif
 
 // Each level's kernels. The ROT13 kernels take the ROT13 plan (whose map is
